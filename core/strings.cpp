@@ -1,0 +1,41 @@
+// Bounded string helpers.
+#include "core/strings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/safeguards.h"
+
+char* CopyString(char* dst, size_t size, const char* src)
+{
+    if (size == 0) return dst;
+    size_t n = src ? strnlen(src, size - 1) : 0;
+    if (n) memmove(dst, src, n);
+    dst[n] = 0;
+    return dst;
+}
+
+char* AppendString(char* dst, size_t size, const char* src)
+{
+    if (size == 0) return dst;
+    size_t used = strnlen(dst, size - 1);
+    CopyString(dst + used, size - used, src);
+    return dst;
+}
+
+char* FormatStringV(char* dst, size_t size, const char* format, va_list args)
+{
+    if (size == 0) return dst;
+    if (vsnprintf(dst, size, format, args) < 0) dst[0] = 0;
+    dst[size - 1] = 0;
+    return dst;
+}
+
+char* FormatString(char* dst, size_t size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    FormatStringV(dst, size, format, args);
+    va_end(args);
+    return dst;
+}

@@ -1,0 +1,18 @@
+// Bounded copies and formatting into fixed buffers: a long text is cut, never overruns.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+// Copies src into dst of size bytes, always terminated; returns dst.
+char* CopyString(char* dst, size_t size, const char* src);
+// Appends src to the text in dst of size bytes, always terminated; returns dst.
+char* AppendString(char* dst, size_t size, const char* src);
+// snprintf that never fails to terminate; returns dst.
+char* FormatString(char* dst, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+char* FormatStringV(char* dst, size_t size, const char* format, va_list args);
+
+template <size_t N>
+char* CopyString(char (&dst)[N], const char* src) { return CopyString(dst, N, src); }
+template <size_t N>
+char* AppendString(char (&dst)[N], const char* src) { return AppendString(dst, N, src); }

@@ -1,0 +1,333 @@
+// Files and folders over POSIX, with case-blind resolution of Windows-style names.
+#include "platform/file.h"
+
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    size_t n = strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; i++)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = (unsigned char)AsciiLower(a[i]), y = (unsigned char)AsciiLower(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+std::string Join(const std::string& dir, const std::string& comp)
+{
+    if (dir.empty()) return comp;
+    if (dir.back() == '/') return dir + comp;
+    return dir + "/" + comp;
+}
+
+// The spelling of comp inside dir when one differs only in case; "" when none.
+std::string FindNoCase(const std::string& dir, const std::string& comp)
+{
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return "";
+    std::string best;
+    while (dirent* e = readdir(d)) {
+        if (EqualNoCase(comp, e->d_name) && (best.empty() || strcmp(e->d_name, best.c_str()) < 0)) best = e->d_name;
+    }
+    closedir(d);
+    return best;
+}
+
+}  // namespace
+
+std::string MapPath(const char* name)
+{
+    std::string s = Cp1252ToUtf8(name ? name : "");
+    size_t i = 0;
+    bool absolute = false;
+    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
+        absolute = true;
+        i = 2;
+    }
+    if (i < s.size() && IsSeparator(s[i])) absolute = true;
+
+    std::string cur = absolute ? "/" : "";
+    bool parentExists = true;
+    while (i < s.size()) {
+        while (i < s.size() && IsSeparator(s[i])) i++;
+        size_t start = i;
+        while (i < s.size() && !IsSeparator(s[i])) i++;
+        if (i == start) break;
+        std::string comp = s.substr(start, i - start);
+        std::string candidate = Join(cur, comp);
+        if (parentExists && comp != "." && comp != "..") {
+            struct stat st;
+            if (lstat(candidate.c_str(), &st) != 0) {
+                std::string match = FindNoCase(cur, comp);
+                if (!match.empty())
+                    candidate = Join(cur, match);
+                else
+                    parentExists = false;
+            }
+        }
+        cur = candidate;
+    }
+    if (cur.empty()) cur = ".";
+    return cur;
+}
+
+FILE* OpenFile(const char* name, const char* mode)
+{
+    std::string path = MapPath(name);
+    // Text mode has no meaning here: "wt" writes what it is given.
+    char m[8];
+    size_t n = 0;
+    for (const char* p = mode; *p && n < sizeof m - 1; p++)
+        if (*p != 't') m[n++] = *p;
+    m[n] = 0;
+    return fopen(path.c_str(), m);
+}
+
+bool FileExists(const char* name)
+{
+    struct stat st;
+    return stat(MapPath(name).c_str(), &st) == 0;
+}
+
+bool IsDirectory(const char* name)
+{
+    struct stat st;
+    return stat(MapPath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const char* name)
+{
+    struct stat st;
+    if (stat(MapPath(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return int64_t(st.st_size);
+}
+
+int GetFileTimes(const char* name, FileTimes* out)
+{
+    struct stat st;
+    if (stat(MapPath(name).c_str(), &st) != 0) return 0;
+    out->modified = int64_t(st.st_mtime);
+    out->accessed = int64_t(st.st_atime);
+    out->changed = int64_t(st.st_ctime);
+    return 1;
+}
+
+CalendarTime ToCalendar(int64_t stamp, bool utc)
+{
+    time_t t = stamp < 0 ? time(nullptr) : time_t(stamp);
+    struct tm tmv;
+    if (utc)
+        gmtime_r(&t, &tmv);
+    else
+        localtime_r(&t, &tmv);
+    CalendarTime c;
+    c.year = tmv.tm_year + 1900;
+    c.month = tmv.tm_mon + 1;
+    c.day = tmv.tm_mday;
+    c.hour = tmv.tm_hour;
+    c.minute = tmv.tm_min;
+    c.second = tmv.tm_sec;
+    c.weekday = tmv.tm_wday;
+    return c;
+}
+
+MakeDirResult MakeDirectory(const char* name)
+{
+    std::string path = MapPath(name);
+    if (mkdir(path.c_str(), 0777) == 0) return MakeDirResult::Created;
+    int err = errno;
+    struct stat st;
+    if (err == EEXIST && stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? MakeDirResult::AlreadyDirectory : MakeDirResult::ExistsAsFile;
+    return MakeDirResult::Error;
+}
+
+int RemoveFile(const char* name) { return unlink(MapPath(name).c_str()) == 0; }
+
+int RemoveDirectory(const char* name) { return rmdir(MapPath(name).c_str()) == 0; }
+
+int RenameFile(const char* source, const char* target)
+{
+    return rename(MapPath(source).c_str(), MapPath(target).c_str()) == 0;
+}
+
+int CopyFile(const char* source, const char* target, bool failIfExists)
+{
+    std::string from = MapPath(source), to = MapPath(target);
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return 0;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    int out = open(to.c_str(), flags, 0666);
+    if (out < 0) {
+        close(in);
+        return 0;
+    }
+    char buf[65536];
+    int ok = 1;
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = 0;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = 0;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    if (close(out) != 0) ok = 0;
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+int MakeSymbolicLink(const char* target, const char* name)
+{
+    return symlink(MapPath(target).c_str(), MapPath(name).c_str()) == 0;
+}
+
+namespace {
+int RemoveOne(const char* path, const struct stat*, int type, struct FTW*)
+{
+    return (type == FTW_DP ? rmdir(path) : unlink(path)) == 0 ? 0 : -1;
+}
+}  // namespace
+
+int RemoveTree(const char* name)
+{
+    std::string path = MapPath(name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return 0;
+    if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+    return nftw(path.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+int ListDirectory(const char* name, std::vector<DirEntry>* out)
+{
+    out->clear();
+    std::string path = MapPath(name);
+    DIR* d = opendir(path.c_str());
+    if (!d) return 0;
+    while (dirent* e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        std::string full = Join(path, e->d_name);
+        struct stat st;
+        if (stat(full.c_str(), &st) != 0) continue;
+        DirEntry entry;
+        entry.name = Utf8ToCp1252(e->d_name);
+        entry.isDirectory = S_ISDIR(st.st_mode);
+        entry.readOnly = access(full.c_str(), W_OK) != 0;
+        entry.size = int64_t(st.st_size);
+        entry.modified = int64_t(st.st_mtime);
+        out->push_back(entry);
+    }
+    closedir(d);
+    std::sort(out->begin(), out->end(), [](const DirEntry& a, const DirEntry& b) {
+        int c = CompareNoCase(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return 1;
+}
+
+int64_t FreeSpace(const char* name)
+{
+    struct statvfs sv;
+    if (statvfs(MapPath(name).c_str(), &sv) != 0) return -1;
+    return int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
+}
+
+std::string GetCurrentDir()
+{
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return ".";
+    return Utf8ToCp1252(buf);
+}
+
+int SetCurrentDir(const char* name) { return chdir(MapPath(name).c_str()) == 0; }
+
+std::string ExecutableDir()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    std::string s = buf;
+    size_t slash = s.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return Utf8ToCp1252(slash == 0 ? "/" : s.substr(0, slash));
+}
+
+std::string MakeTempDir(const char* prefix)
+{
+    const char* base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + (prefix ? prefix : "twk") + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) return "";
+    return Utf8ToCp1252(buf.data());
+}
+
+int ReadWholeFile(const char* name, std::vector<unsigned char>* out)
+{
+    out->clear();
+    FILE* f = OpenFile(name, "rb");
+    if (!f) return 0;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+    int ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+int WriteWholeFile(const char* name, const void* data, size_t size)
+{
+    FILE* f = OpenFile(name, "wb");
+    if (!f) return 0;
+    int ok = size == 0 || fwrite(data, 1, size, f) == size;
+    if (fclose(f) != 0) ok = 0;
+    return ok;
+}
+
+int SyncFile(FILE* f)
+{
+    if (fflush(f) != 0) return 0;
+    return fsync(fileno(f)) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// Files and folders under the program's Windows-style names ("Editor\Default\spieler.twk").
+//
+// Every name goes through MapPath: '\' and '/' both separate, a leading separator is absolute, a drive
+// prefix "X:" stands for the root, each existing component is found without regard to ASCII case
+// (an exact match wins) and missing components keep the spelling given. Names are Windows-1252 here
+// and UTF-8 on disk.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The file-system path of a program name.
+std::string MapPath(const char* name);
+
+// Opens like fopen ("rb", "wb", "r+b", "ab", "wt", ...); null on failure.
+FILE* OpenFile(const char* name, const char* mode);
+
+bool FileExists(const char* name);  // a file or a folder
+bool IsDirectory(const char* name);
+// Size in bytes, or -1 when the file is missing.
+int64_t FileSize(const char* name);
+
+struct FileTimes {
+    int64_t modified;  // seconds since 1970, UTC
+    int64_t accessed;
+    int64_t changed;
+};
+int GetFileTimes(const char* name, FileTimes* out);
+
+struct CalendarTime {
+    int year, month, day, hour, minute, second, weekday;  // month 1..12, weekday 0 = Sunday
+};
+// Local calendar time of a time stamp (seconds since 1970); now when stamp < 0.
+CalendarTime ToCalendar(int64_t stamp, bool utc);
+
+enum class MakeDirResult { Created, AlreadyDirectory, ExistsAsFile, Error };
+MakeDirResult MakeDirectory(const char* name);
+
+int RemoveFile(const char* name);  // 1 removed, 0 failed
+int RemoveDirectory(const char* name);  // an empty folder
+// Replaces target by source in one step; 1/0.
+int RenameFile(const char* source, const char* target);
+// 1 copied; 0 failed, or target exists and failIfExists is set.
+int CopyFile(const char* source, const char* target, bool failIfExists);
+// A symbolic link at name pointing to target; 1/0.
+int MakeSymbolicLink(const char* target, const char* name);
+// Deletes a folder and everything in it; symbolic links are removed, never followed. 1/0.
+int RemoveTree(const char* name);
+
+struct DirEntry {
+    std::string name;  // Windows-1252
+    bool isDirectory;
+    bool readOnly;
+    int64_t size;
+    int64_t modified;
+};
+// The entries of a folder ("." and ".." left out), sorted without regard to case; 1/0.
+int ListDirectory(const char* name, std::vector<DirEntry>* out);
+
+// Free bytes for the user on the file system of a folder, or -1.
+int64_t FreeSpace(const char* name);
+
+// Current directory as a program name (Windows-1252, '/' separators as on disk).
+std::string GetCurrentDir();
+int SetCurrentDir(const char* name);
+
+// Folder of the running executable, without a trailing separator.
+std::string ExecutableDir();
+
+// A folder of its own for temporary files, made fresh; "" on failure.
+std::string MakeTempDir(const char* prefix);
+
+// Whole-file helpers: 1/0.
+int ReadWholeFile(const char* name, std::vector<unsigned char>* out);
+int WriteWholeFile(const char* name, const void* data, size_t size);
+
+// Flushes a written file to the disk before it is closed; 1/0.
+int SyncFile(FILE* f);
+
+}  // namespace platform

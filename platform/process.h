@@ -1,0 +1,45 @@
+// Message boxes, the end of the process, and facts about the machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// True when no box may block: TWK_HEADLESS is set (not "0"), or SDL's video driver is "dummy".
+bool IsHeadless();
+
+// Shows a box with an OK button (title and text in Windows-1252); headless it only logs to standard error.
+void ShowMessageBox(const char* title, const char* text);
+
+// Ends the process with the code; a hook set by tests runs first (to record the code).
+using ExitHook = void (*)(int code);
+[[noreturn]] void ExitProcess(int code);
+void SetExitHook(ExitHook hook);
+// Ends the process at once, without exit handlers or static destructors (after the hook and a flush).
+[[noreturn]] void QuickExit(int code);
+
+// The value of an environment variable, or "" when unset.
+std::string GetEnv(const char* name);
+
+struct CpuidResult {
+    uint32_t eax, ebx, ecx, edx;
+};
+using CpuidFn = CpuidResult (*)(uint32_t leaf);
+// CPUID of a leaf (zeros where the processor has none); tests may replace the probe.
+CpuidResult Cpuid(uint32_t leaf);
+void SetCpuidProbe(CpuidFn fn);
+// Feature bits of leaf 1, register edx.
+constexpr uint32_t CPUID_EDX_MMX = 1u << 23;
+constexpr uint32_t CPUID_EDX_SSE2 = 1u << 26;
+
+struct SystemFacts {
+    std::string userName;
+    std::string hostName;
+    std::string osName;      // e.g. "Linux 6.1.0"
+    uint64_t totalMemory;    // bytes
+    uint64_t availMemory;
+};
+SystemFacts GetSystemFacts();
+
+}  // namespace platform

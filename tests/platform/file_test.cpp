@@ -1,0 +1,110 @@
+// Path mapping and file operations over a temporary tree with mixed-case folders.
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = platform::MakeTempDir("twkpath");
+        ASSERT_FALSE(root.empty());
+        ASSERT_EQ(platform::MakeDirectory((root + "/editor").c_str()), platform::MakeDirResult::Created);
+        ASSERT_EQ(platform::MakeDirectory((root + "/Sprites").c_str()), platform::MakeDirResult::Created);
+        ASSERT_TRUE(platform::WriteWholeFile((root + "/Sprites/Mouse.SPR").c_str(), "m", 1));
+    }
+    void TearDown() override { platform::RemoveTree(root.c_str()); }
+    std::string root;
+};
+
+TEST_F(PathTest, MapsNamesWithoutRegardToCase)
+{
+    struct Case {
+        const char* name;
+        const char* expected;  // relative to root
+    } cases[] = {
+        {"\\sprites\\mouse.spr", "/Sprites/Mouse.SPR"},
+        {"/SPRITES/MOUSE.spr", "/Sprites/Mouse.SPR"},
+        {"\\Editor\\New\\t.twk", "/editor/New/t.twk"},
+        {"\\editor\\\\x", "/editor/x"},
+        {"\\missing\\Sprites", "/missing/Sprites"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::MapPath((root + c.name).c_str()), root + c.expected) << c.name;
+}
+
+TEST_F(PathTest, FileCreatedUnderOneCaseIsFoundUnderAnother)
+{
+    FILE* f = platform::OpenFile((root + "\\editor\\x").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("hello", f);
+    fclose(f);
+    EXPECT_EQ(platform::FileSize((root + "\\Editor\\X").c_str()), 5);
+
+    ASSERT_EQ(platform::MakeDirectory((root + "\\Editor\\New").c_str()), platform::MakeDirResult::Created);
+    ASSERT_TRUE(platform::WriteWholeFile((root + "\\Editor\\New\\t.twk").c_str(), "t", 1));
+    EXPECT_TRUE(platform::IsDirectory((root + "/editor/New").c_str()));
+    EXPECT_TRUE(platform::FileExists((root + "/editor/New/t.twk").c_str()));
+}
+
+TEST_F(PathTest, NamesAreWindows1252InsideAndUtf8OnDisk)
+{
+    std::string name = root + "\\editor\\M\xFCller";  // ü in Windows-1252
+    ASSERT_TRUE(platform::WriteWholeFile(name.c_str(), "x", 1));
+    EXPECT_EQ(platform::MapPath(name.c_str()), root + "/editor/M\xC3\xBCller");
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((root + "\\editor").c_str(), &entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "M\xFCller");
+}
+
+TEST_F(PathTest, MakeDirectoryResults)
+{
+    EXPECT_EQ(platform::MakeDirectory((root + "\\EDITOR").c_str()), platform::MakeDirResult::AlreadyDirectory);
+    EXPECT_EQ(platform::MakeDirectory((root + "\\sprites\\mouse.spr").c_str()), platform::MakeDirResult::ExistsAsFile);
+    EXPECT_EQ(platform::MakeDirectory((root + "\\none\\deeper").c_str()), platform::MakeDirResult::Error);
+}
+
+TEST_F(PathTest, ListDirectorySortsWithoutRegardToCase)
+{
+    for (const char* n : {"b.txt", "A.txt", "c.txt"})
+        ASSERT_TRUE(platform::WriteWholeFile((root + "/editor/" + n).c_str(), "", 0));
+    ASSERT_EQ(platform::MakeDirectory((root + "/editor/B").c_str()), platform::MakeDirResult::Created);
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((root + "\\Editor").c_str(), &entries));
+    std::vector<std::string> names;
+    for (auto& e : entries) names.push_back(e.name + (e.isDirectory ? "/" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.txt", "B/", "b.txt", "c.txt"}));
+}
+
+TEST_F(PathTest, CopyRenameRemove)
+{
+    std::string a = root + "\\sprites\\mouse.spr", b = root + "\\editor\\copy.spr";
+    EXPECT_TRUE(platform::CopyFile(a.c_str(), b.c_str(), true));
+    EXPECT_FALSE(platform::CopyFile(a.c_str(), b.c_str(), true));
+    EXPECT_TRUE(platform::CopyFile(a.c_str(), b.c_str(), false));
+    std::string c = root + "\\editor\\moved.spr";
+    EXPECT_TRUE(platform::RenameFile(b.c_str(), c.c_str()));
+    EXPECT_FALSE(platform::FileExists(b.c_str()));
+    EXPECT_EQ(platform::FileSize(c.c_str()), 1);
+    EXPECT_TRUE(platform::RemoveFile(c.c_str()));
+    EXPECT_EQ(platform::FileSize(c.c_str()), -1);
+    EXPECT_GT(platform::FreeSpace(root.c_str()), 0);
+}
+
+TEST_F(PathTest, RemoveTreeDoesNotFollowLinks)
+{
+    std::string outside = platform::MakeTempDir("twkkeep");
+    ASSERT_TRUE(platform::WriteWholeFile((outside + "/keep").c_str(), "k", 1));
+    ASSERT_TRUE(platform::MakeSymbolicLink(outside.c_str(), (root + "/editor/link").c_str()));
+    EXPECT_TRUE(platform::RemoveTree((root + "\\editor").c_str()));
+    EXPECT_FALSE(platform::FileExists((root + "/editor").c_str()));
+    EXPECT_TRUE(platform::FileExists((outside + "/keep").c_str()));
+    platform::RemoveTree(outside.c_str());
+}
+
+}  // namespace
