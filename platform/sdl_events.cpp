@@ -141,7 +141,8 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     }
     case SDL_TEXTINPUT: {
         WindowEvent e = Blank(WindowEvent::Text);
-        std::strncpy(e.text, ev.text.text, sizeof e.text - 1);
+        size_t n = strnlen(ev.text.text, sizeof e.text - 1);
+        std::memcpy(e.text, ev.text.text, n);
         handler(e, context);
         break;
     }
