@@ -115,10 +115,10 @@ TEST_F(LanguageTest, TextTables)
     };
     Load(BuildLanguageBytes(NumberedTexts(464)));
     for (const Table& t : tables) {
-        for (int i = 0; i < t.count; i++) {
-            EXPECT_EQ(t.entries[i], GetText(t.first + i)) << t.name << " " << i;  // the same pointer
+        for (int i = 0; i < t.count; i++) EXPECT_EQ(t.entries[i], GetText(t.first + i)) << t.name << " " << i;
+        if (t.nullEnd) {
+            EXPECT_EQ(t.entries[t.count], nullptr) << t.name;
         }
-        if (t.nullEnd) EXPECT_EQ(t.entries[t.count], nullptr) << t.name;
     }
     EXPECT_STREQ(NationTexts[12 - 2], "T94");  // the default nation code 12
 
