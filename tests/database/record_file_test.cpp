@@ -159,7 +159,9 @@ TEST_F(RecordFileTest, DeleteAndAppend)
         Store({Rec(1, 100), Rec(2, 200), Rec(3, 300)});
         RecordFile f(RECORD_FILE_VERSION, NAME);
         ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE)) << c.what;
-        if (c.deleteIndex >= 0) EXPECT_EQ(f.Delete(c.deleteIndex), 1) << c.what;
+        if (c.deleteIndex >= 0) {
+            EXPECT_EQ(f.Delete(c.deleteIndex), 1) << c.what;
+        }
         for (const TableRecord& r : c.appended) {
             ASSERT_TRUE(f.Write(r.bytes.data(), uint32_t(r.bytes.size())));
             ASSERT_TRUE(f.AddIndexEntry(r.id, uint32_t(r.bytes.size())));
