@@ -1,0 +1,3 @@
+// TEMPORARY until the language texts land.
+#pragma once
+inline const char* LanguageText(int) { return ""; }
