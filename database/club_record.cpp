@@ -2,7 +2,7 @@
 #include "database/club_record.h"
 
 #include "core/byte_reader.h"
-#include "database/language_text.h"
+#include "core/language.h"
 #include "database/text_field.h"
 
 #include <cstring>
@@ -128,7 +128,7 @@ void EncodeClubHead(ClubRecord* out, const Club* c)
 void DecodeClubHead(Club* c, ClubRecord* rec)
 {
     CopyTextField(c->name, rec->name);
-    const char* none = LanguageText(0);
+    const char* none = GetText(0);
     if (TextFieldEquals(rec->bigPicture, sizeof rec->bigPicture, none)) SetTextField(rec->bigPicture, NO_BIG_CLUB_PICTURE);
     if (TextFieldEquals(rec->smallPicture, sizeof rec->smallPicture, none))
         SetTextField(rec->smallPicture, NO_SMALL_CLUB_PICTURE);

@@ -2,12 +2,11 @@
 #include "database/player.h"
 
 #include "core/fatal_error.h"
+#include "core/language.h"
 #include "core/strings.h"
-#include "database/language_text.h"
 #include "database/nation_codes.h"
 #include "database/position_codes.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "core/safeguards.h"
@@ -160,7 +159,7 @@ int SkillOfWeightColumn(int column)
 
 Player::Player()
 {
-    CopyString(name, LanguageText(0));
+    CopyString(name, GetText(0));
     picture[0] = 0;
     age = 25;
     height = 160 + RandomBelow(30);

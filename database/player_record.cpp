@@ -2,7 +2,7 @@
 #include "database/player_record.h"
 
 #include "core/byte_reader.h"
-#include "database/language_text.h"
+#include "core/language.h"
 #include "database/text_field.h"
 
 #include "core/safeguards.h"
@@ -76,7 +76,7 @@ void DecodePlayerRecord(Player* p, PlayerRecord* rec)
     p->SetNationality(int(rec->nationCode));
     p->valueField = rec->valueField;
     p->positionCode = int32_t(rec->positionCode);
-    if (TextFieldEquals(rec->picture, sizeof rec->picture, LanguageText(0)) || !rec->picture[0])
+    if (TextFieldEquals(rec->picture, sizeof rec->picture, GetText(0)) || !rec->picture[0])
         SetTextField(rec->picture, NO_PLAYER_PICTURE);
     CopyTextField(p->picture, rec->picture);
 }

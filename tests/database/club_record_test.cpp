@@ -2,8 +2,8 @@
 #include "database/club_record.h"
 
 #include "core/strings.h"
-#include "database/language_text.h"
 #include "tests/database/golden_bytes.h"
+#include "tests/database/language_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +173,7 @@ TEST(ClubRecordTest, EncodeHeadClearsTheHeadAndKeepsTheSquad)
 
 TEST(ClubRecordTest, DecodeHeadReplacesOnlyLanguageTextZero)
 {
+    LanguageScope texts;
     ClubRecord r{};
     CopyString(r.name, "Rot-Weiss");
     CopyString(r.bigPicture, "rw.spr");
@@ -185,11 +186,17 @@ TEST(ClubRecordTest, DecodeHeadReplacesOnlyLanguageTextZero)
     EXPECT_STREQ(c.smallPicture, "rw_small.spr");
     EXPECT_EQ(c.rating, 70u);
 
-    CopyString(r.bigPicture, LanguageText(0));
-    CopyString(r.smallPicture, LanguageText(0));
+    CopyString(r.bigPicture, "Neu");
+    CopyString(r.smallPicture, "Neu");
     DecodeClubHead(&c, &r);
     EXPECT_STREQ(c.bigPicture, "q_mark_064.spr");
     EXPECT_STREQ(r.bigPicture, "q_mark_064.spr");
     EXPECT_STREQ(c.smallPicture, "q_mark_032.spr");
     EXPECT_STREQ(r.smallPicture, "q_mark_032.spr");
+
+    // An empty name is not text 0 and stays empty.
+    r.bigPicture[0] = r.smallPicture[0] = 0;
+    DecodeClubHead(&c, &r);
+    EXPECT_STREQ(c.bigPicture, "");
+    EXPECT_STREQ(c.smallPicture, "");
 }

@@ -2,8 +2,8 @@
 #include "database/player_record.h"
 
 #include "core/strings.h"
-#include "database/language_text.h"
 #include "tests/database/golden_bytes.h"
+#include "tests/database/language_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,8 @@ TEST(PlayerRecordTest, EncodeDecodeThroughPlayer)
 
 TEST(PlayerRecordTest, MissingPictureBecomesQuestionMark)
 {
-    const char* pictures[] = {"", LanguageText(0)};
+    LanguageScope texts;
+    const char* pictures[] = {"", "Neu"};
     for (const char* pic : pictures) {
         PlayerRecord r{};
         CopyString(r.picture, pic);

@@ -1,7 +1,10 @@
 // The player's derived values: strength by the weight table, ratings, market value and salary demand.
 #include "database/player.h"
 
+#include "database/club.h"
+#include "database/league.h"
 #include "database/position_codes.h"
+#include "tests/database/language_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +38,20 @@ TEST(PlayerTest, WeightRowsSumToHundred)
     for (int c = 0; c < 20; c++) EXPECT_EQ(SkillOfWeightColumn(c), columnSkills[c]) << c;
 }
 
-TEST(PlayerTest, NewPlayerDefaults)
+TEST(PlayerTest, NewRecordDefaults)
 {
+    LanguageScope texts;
+    Club c;
+    EXPECT_STREQ(c.name, "Neu");
+    EXPECT_STREQ(c.bigPicture, "");
+    EXPECT_EQ(c.rating, 0u);
+    League l;
+    EXPECT_STREQ(l.name, "Neu");
+    EXPECT_EQ(l.kind, 1);
+
     Player p;
+    EXPECT_STREQ(p.name, "Neu");
+    EXPECT_STREQ(p.picture, "");
     EXPECT_EQ(p.age, 25);
     EXPECT_GE(p.height, 160);
     EXPECT_LE(p.height, 189);
