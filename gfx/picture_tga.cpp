@@ -247,6 +247,7 @@ int Picture::SaveTGA(Canvas* canvas, int rle, const char* fileName) const
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = fflush(f) == 0 && ok;
     ok = fclose(f) == 0 && ok;
-    if (!ok) platform::RemoveFile(fileName);
+    // A half-written picture is worse than none; devices and links are never removed.
+    if (!ok && platform::IsRegularFile(fileName)) platform::RemoveFile(fileName);
     return ok ? 1 : 0;
 }
