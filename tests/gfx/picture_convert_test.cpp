@@ -123,8 +123,11 @@ TEST(PictureConvertTest, BlankPictures)
         EXPECT_EQ(p.size, c.size);
         EXPECT_EQ(p.pixels != nullptr, c.size > 0);
         ASSERT_EQ(p.palette != nullptr, c.palette);
-        if (c.palette) EXPECT_EQ(Bytes(p.GetPaletteData(), p.GetPaletteData() + 768), Bytes(768, 0));
-        else EXPECT_EQ(p.GetPaletteData(), nullptr);
+        if (c.palette) {
+            EXPECT_EQ(Bytes(p.GetPaletteData(), p.GetPaletteData() + 768), Bytes(768, 0));
+        } else {
+            EXPECT_EQ(p.GetPaletteData(), nullptr);
+        }
     }
 }
 
@@ -349,7 +352,9 @@ TEST_F(PictureTgaWriterTest, WriteFailuresAreReported)
     Picture p(16, 16, 16);
     memset(p.pixels, 0, size_t(p.size));
     EXPECT_EQ(p.SaveTGA(nullptr, 0, (root + "/missing/folder/x.tga").c_str()), 0);
-    if (platform::FileExists("/dev/full")) EXPECT_EQ(p.SaveTGA(nullptr, 1, "/dev/full"), 0);
+    if (platform::FileExists("/dev/full")) {
+        EXPECT_EQ(p.SaveTGA(nullptr, 1, "/dev/full"), 0);
+    }
     Picture empty;
     EXPECT_EQ(empty.SaveTGA(nullptr, 0, (root + "/empty.tga").c_str()), 0);
     EXPECT_FALSE(platform::FileExists((root + "/empty.tga").c_str()));
@@ -383,7 +388,9 @@ TEST_F(PictureTgaWriterTest, RandomRoundTripsThroughTheReader)
                     for (int i = 0; i < 768; i++) p.palette->colours[i] = uint8_t(platform::Random());
                 }
                 Bytes file = Save(p, nullptr, rle);
-                if (!rle) EXPECT_EQ(file.size(), 18 + (bits == 8 ? 768 : 0) + size_t(p.size));
+                if (!rle) {
+                    EXPECT_EQ(file.size(), 18 + (bits == 8 ? 768 : 0) + size_t(p.size));
+                }
                 Picture back;
                 ASSERT_EQ(back.DecodeTGA(file.data(), file.size(), nullptr), 1);
                 EXPECT_EQ(back.width, w);

@@ -147,7 +147,9 @@ TEST_F(PictureReadTest, BmpRowsArePaddedAndStoredBottomUp)
         }
         Bytes table = Counting(size_t(c.tableEntries) * 3, 5, 1);
         Bytes file = MakeBmp(c.width, c.height, c.bits, px, table, c.colourCount);
-        if (c.bits == 24) EXPECT_EQ(file.size(), 54 + size_t((c.width * 3 + 3) / 4 * 4) * c.height);
+        if (c.bits == 24) {
+            EXPECT_EQ(file.size(), 54 + size_t((c.width * 3 + 3) / 4 * 4) * c.height);
+        }
         Picture p;
         ASSERT_EQ(p.DecodeBMP(file.data(), file.size(), &canvas565), 1);
         EXPECT_EQ(p.width, c.width);
@@ -207,7 +209,9 @@ TEST_F(PictureReadTest, TgaTypesRawAndRunLength)
             size_t n = std::min<size_t>(c.map.size(), 768);
             EXPECT_EQ(Bytes(p.GetPaletteData(), p.GetPaletteData() + n), Bytes(c.map.begin(), c.map.begin() + n));
         }
-        if (c.paletteKind == 2) EXPECT_EQ(p.GetPaletteData()[3 * 77 + 1], 77);
+        if (c.paletteKind == 2) {
+            EXPECT_EQ(p.GetPaletteData()[3 * 77 + 1], 77);
+        }
     }
 }
 
