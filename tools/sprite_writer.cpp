@@ -4,6 +4,7 @@
 #include "gfx/image_descriptor.h"
 #include "gfx/palette.h"
 #include "gfx/sprite.h"
+#include "tools/image_data_writer.h"
 #include "platform/file.h"
 
 #include <cstdio>
@@ -28,36 +29,15 @@ Sprite* MakeSprite16(int width, int height, const std::vector<uint16_t>& pixels,
     return s;
 }
 
-std::vector<uint16_t> EncodeKeyRuns16(int width, int height, const std::vector<uint16_t>& pixels, uint16_t key)
-{
-    std::vector<uint16_t> out;
-    for (int y = 0; y < height; y++) {
-        int x = 0;
-        while (x < width) {
-            uint16_t p = pixels[size_t(y) * width + x];
-            if (p != key) {
-                out.push_back(p);
-                x++;
-                continue;
-            }
-            uint16_t n = 0;
-            while (x < width && pixels[size_t(y) * width + x] == key) {
-                x++;
-                n++;
-            }
-            out.push_back(key);
-            out.push_back(n);
-        }
-    }
-    return out;
-}
-
 Sprite* MakeKeyRunSprite16(int width, int height, const std::vector<uint16_t>& pixels, uint16_t key)
 {
     Sprite* s = new Sprite(width, height, key, 16, IMAGE_KEY_RUNS | IMAGE_COLOR_KEY);
-    std::vector<uint16_t> entries = EncodeKeyRuns16(width, height, pixels, key);
-    std::vector<uint8_t> bytes(entries.size() * 2);
-    for (size_t i = 0; i < entries.size(); i++) Store16(bytes.data(), i, entries[i]);
+    SourceImage image(width, height);
+    for (size_t i = 0; i < image.pixels.size() && i < pixels.size(); i++) {
+        image.pixels[i].transparent = pixels[i] == key;
+        image.pixels[i].value = pixels[i];
+    }
+    std::vector<uint8_t> bytes = EncodeKeyRunData(image, true, key);
     s->SetData(bytes.data(), uint32_t(bytes.size()));
     return s;
 }

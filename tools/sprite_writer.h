@@ -16,8 +16,6 @@ using PaletteBytes = std::vector<uint8_t>;
 Sprite* MakeSprite16(int width, int height, const std::vector<uint16_t>& pixels, uint16_t key, uint8_t flags);
 // A 16-bit key-run sprite: pixels equal to key become (key, count) runs that end with their row.
 Sprite* MakeKeyRunSprite16(int width, int height, const std::vector<uint16_t>& pixels, uint16_t key);
-// The key-run entries of 16-bit pixels.
-std::vector<uint16_t> EncodeKeyRuns16(int width, int height, const std::vector<uint16_t>& pixels, uint16_t key);
 // An 8-bit sprite of palette indices with one or several palettes (the first is the current one).
 Sprite* MakeSprite8(int width, int height, const std::vector<uint8_t>& indices,
                     const std::vector<PaletteBytes>& palettes, uint8_t key, uint8_t flags);

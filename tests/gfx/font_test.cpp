@@ -294,7 +294,9 @@ TEST(FontDrawTest, BlendsEachLevelInBothFormats)
         EXPECT_EQ(screen.At(1, 0), uint16_t(screen.canvas.ColorFromRGB(colour))) << is565;
         EXPECT_EQ(screen.At(2, 0), blend(1)) << is565;
         EXPECT_EQ(screen.At(3, 0), back) << is565;
-        if (is565) EXPECT_EQ(screen.At(0, 0) & 0x20, 0);
+        if (is565) {
+            EXPECT_EQ(screen.At(0, 0) & 0x20, 0);
+        }
     }
 }
 
@@ -365,7 +367,7 @@ TEST(FontOutlineTest, RendersAgFromDejaVu)
     EXPECT_GT(f->lineHeight, 16);
     EXPECT_GT(f->ascent, 10);
     EXPECT_EQ(f->DefaultWidth(), f->CharWidth(' '));
-    for (int code : {'A', 'g', 0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80})
+    for (int code : {int('A'), int('g'), 0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80})
         EXPECT_GT(f->dataLength[code - FONT_FIRST_CODE], 0) << code;
 
     Screen screen(80, 40, 1);

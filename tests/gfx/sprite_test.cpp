@@ -68,11 +68,17 @@ std::vector<uint16_t> SomePixels(int n)
     return v;
 }
 
-// 5 x 2 pixels with two runs of the key 0x7C1F.
+// 44 x 2 pixels with two runs of the key 0x7C1F, long enough that a converted count would show.
+constexpr int RUN_W = 44;
 std::vector<uint16_t> KeyRunPixels()
 {
     const uint16_t k = 0x7C1F;
-    return {0x0001, k, k, 0x7FFF, 0x03E0, k, k, k, k, 0x5555};
+    std::vector<uint16_t> p = {0x0001};
+    p.insert(p.end(), 40, k);
+    p.insert(p.end(), {0x7FFF, 0x03E0, 0x0002});
+    p.insert(p.end(), 43, k);
+    p.push_back(0x5555);
+    return p;
 }
 
 }  // namespace
@@ -87,7 +93,7 @@ TEST(SpriteFileTest, RoundTripsByteForByteOnBothFormats)
         {"8-bit, three palettes",
          [] { return MakeSprite8(4, 2, {0, 1, 2, 3, 5, 5, 6, 7}, {RampPalette(), Reds(), PaletteBytes(768, 9)}, 5, IMAGE_COLOR_KEY); }},
         {"16-bit, colour key", [] { return MakeSprite16(3, 3, SomePixels(9), 0x03E0, IMAGE_COLOR_KEY); }},
-        {"16-bit, key runs", [] { return MakeKeyRunSprite16(5, 2, KeyRunPixels(), 0x7C1F); }},
+        {"16-bit, key runs", [] { return MakeKeyRunSprite16(RUN_W, 2, KeyRunPixels(), 0x7C1F); }},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Sprite> made(c.make());
@@ -118,24 +124,25 @@ TEST(SpriteFileTest, GoldenLayoutOfA16BitSprite)
 
 TEST(SpriteFileTest, KeyRunsConvertPixelsButNotCounts)
 {
-    std::unique_ptr<Sprite> made(MakeKeyRunSprite16(5, 2, KeyRunPixels(), 0x7C1F));
+    std::unique_ptr<Sprite> made(MakeKeyRunSprite16(RUN_W, 2, KeyRunPixels(), 0x7C1F));
     const std::vector<uint8_t> file = SpriteFileBytes(made.get(), nullptr, nullptr);
     Canvas canvas = Format(1);
     auto s = Empty();
     ASSERT_EQ(s->Load(&canvas, file.data(), file.size(), nullptr, 0), 0);
     const uint16_t k = Pixel555To565(0x7C1F);
-    const std::vector<uint16_t> entries = {0x0001, k, 2, 0xFFDF, 0x07C0, k, 4, 0xAA95};
+    const std::vector<uint16_t> entries = {0x0001, k, 40, 0xFFDF, 0x07C0, 0x0002, k, 43, 0xAA95};
     ASSERT_EQ(s->GetDataSize(), entries.size() * 2);
     for (size_t i = 0; i < entries.size(); i++) EXPECT_EQ(Get16(s->GetData(), i), entries[i]) << i;
     EXPECT_EQ(s->GetColorKey(), k);
 
-    Screen screen(6, 2, 1);
+    Screen screen(RUN_W, 2, 1);
     for (uint16_t& p : screen.pixels) p = 0x1111;
     s->Draw(&screen.canvas, 0, 0);
     EXPECT_EQ(screen.At(0, 0), 0x0001);
-    EXPECT_EQ(screen.At(1, 0), 0x1111);
-    EXPECT_EQ(screen.At(3, 0), 0xFFDF);
-    EXPECT_EQ(screen.At(4, 1), 0xAA95);
+    EXPECT_EQ(screen.At(40, 0), 0x1111);
+    EXPECT_EQ(screen.At(41, 0), 0xFFDF);
+    EXPECT_EQ(screen.At(42, 1), 0x1111);
+    EXPECT_EQ(screen.At(43, 1), 0xAA95);
 }
 
 TEST(SpriteFileTest, SeveralPalettesDrawWithTheFirst)
@@ -199,7 +206,7 @@ TEST(SpriteFileTest, PaletteFromADatabase)
 TEST(SpriteFileTest, RefusesSizesThatDoNotFit)
 {
     std::unique_ptr<Sprite> plain(MakeSprite16(3, 3, SomePixels(9), 0, 0));
-    std::unique_ptr<Sprite> runs(MakeKeyRunSprite16(5, 2, KeyRunPixels(), 0x7C1F));
+    std::unique_ptr<Sprite> runs(MakeKeyRunSprite16(RUN_W, 2, KeyRunPixels(), 0x7C1F));
     std::unique_ptr<Sprite> eight(MakeSprite8(2, 2, {1, 2, 3, 4}, {Reds()}, 0, 0));
     const std::vector<uint8_t> p = SpriteFileBytes(plain.get(), nullptr, nullptr);
     const std::vector<uint8_t> r = SpriteFileBytes(runs.get(), nullptr, nullptr);
@@ -214,7 +221,7 @@ TEST(SpriteFileTest, RefusesSizesThatDoNotFit)
         {"file shorter than its size", p, [](auto& b) { b.pop_back(); }},
         {"data smaller than width x height", p, [](auto& b) { Patch32(b, 0, 8); b.resize(AT_DATA + 8); }},
         {"key-run rows missing", r, [](auto& b) { Patch16(b, AT_HEIGHT, 3); }},
-        {"key run past its row", r, [](auto& b) { Patch16(b, AT_DATA + 4, 9); }},
+        {"key run past its row", r, [](auto& b) { Patch16(b, AT_DATA + 4, RUN_W); }},
         {"palette cut", e, [](auto& b) { b.pop_back(); }},
         {"0x80: no palettes", e, [](auto& b) { b[AT_BITS] = 0x80; }},
         {"24 bits per pixel", p, [](auto& b) { b[AT_BITS] = 24; }},
@@ -312,7 +319,9 @@ TEST(SpriteBlankTest, SizesAndClear)
         b.Clear(&canvas, c.colour);
         for (size_t i = 0; i < 16; i++) ASSERT_EQ(Get16(b.GetData(), i), c.fill) << i;
         EXPECT_EQ(b.GetColorKey(), c.keyAfter);
-        if (c.colour == -1) EXPECT_TRUE(b.GetFlags() & IMAGE_COLOR_KEY);
+        if (c.colour == -1) {
+            EXPECT_TRUE(b.GetFlags() & IMAGE_COLOR_KEY);
+        }
     }
 }
 
@@ -354,9 +363,9 @@ TEST(SpriteOrientationTest, OnlyEightBitCellsTurn)
 {
     Canvas canvas = Format(0);
     std::unique_ptr<Sprite> wide(MakeSprite16(2, 1, {0x0001, 0x0002}, 0, 0));
-    std::unique_ptr<Sprite> runs(MakeKeyRunSprite16(5, 2, KeyRunPixels(), 0x7C1F));
+    std::unique_ptr<Sprite> runs(MakeKeyRunSprite16(RUN_W, 2, KeyRunPixels(), 0x7C1F));
     for (Sprite* s : {wide.get(), runs.get()}) {
-        Screen before(6, 2, 0), after(6, 2, 0);
+        Screen before(RUN_W, 2, 0), after(RUN_W, 2, 0);
         s->Draw(&before.canvas, 0, 0);
         s->SetOrientation(2);
         s->Draw(&after.canvas, 0, 0);
