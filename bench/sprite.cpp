@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,12 @@ namespace {
 
 constexpr int SPRITES = 100;
 
-std::string Name(int i) { return "s" + std::to_string(i) + ".spr"; }
+std::string Name(int i)
+{
+    char name[32];
+    snprintf(name, sizeof name, "s%d.spr", i);
+    return name;
+}
 
 void LoadAll(benchmark::State& state, bool fromPack)
 {
