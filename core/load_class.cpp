@@ -1,0 +1,504 @@
+// The file layer: extension map, disk files, disk packs and the embedded pack behind one handle type.
+#include "core/load_class.h"
+
+#include "core/byte_reader.h"
+#include "core/embedded_resource.h"
+#include "core/fatal_error.h"
+#include "core/strings.h"
+#include "platform/file.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "core/safeguards.h"
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+bool IsSlash(char c) { return c == '\\' || c == '/'; }
+
+void ClearHandle(FileHandle* h)
+{
+    h->pack = -1;
+    h->entry = -1;
+    h->size = 0;
+    h->base = 0;
+    h->position = 0;
+    h->inUse = 0;
+    h->file = nullptr;
+    h->kind = FILE_KIND_DISK;
+    h->memory = nullptr;
+}
+
+void ClearSlot(PackSlot* s)
+{
+    s->file = nullptr;
+    s->directory = nullptr;
+    s->name[0] = 0;
+    s->count = 0;
+    s->entries = nullptr;
+    s->names = nullptr;
+    s->memory = nullptr;
+    s->ownFile = 0;
+}
+
+void Descramble(uint8_t* bytes, uint32_t size)
+{
+    for (uint32_t i = 0; i < size; i++) bytes[i] = uint8_t(uint8_t(bytes[i] - uint8_t(i)) ^ PACK_SCRAMBLE_KEY);
+}
+
+// Names compare as NUL-terminated strings of unsigned bytes.
+int CompareNames(const char* a, const char* b) { return strcmp(a, b); }
+
+// -1 when the file's length cannot be had or does not fit an int.
+long FileLength(FILE* f)
+{
+    if (fseek(f, 0, SEEK_END) != 0) return -1;
+    long size = ftell(f);
+    if (fseek(f, 0, SEEK_SET) != 0) return -1;
+    if (size < 0 || size > INT_MAX) return -1;
+    return size;
+}
+
+}  // namespace
+
+bool IsAbsoluteLoadName(const char* name)
+{
+    if (!name || !name[0]) return false;
+    if (name[0] == '/') return true;
+    if (name[1] == ':') return true;
+    return name[0] == '\\' && name[1] == '\\';
+}
+
+LoadClass::LoadClass()
+    : packCount(0), lock("loadclass-crit"), extensions(nullptr), diskFirst(1), cachedPosition(0xFFFFFFFFu),
+      cachedFile(nullptr)
+{
+    for (PackSlot& s : packs) ClearSlot(&s);
+    for (FileHandle& h : handles) ClearHandle(&h);
+    basePath[0] = 0;
+}
+
+LoadClass::~LoadClass()
+{
+    for (int i = 0; i < packCount; i++) FreeSlot(&packs[i]);
+    // Own files of handles never closed would otherwise stay open for the rest of the run.
+    for (FileHandle& h : handles)
+        if (h.inUse && h.kind == FILE_KIND_DISK && h.file) fclose(h.file);
+    while (extensions) {
+        ExtensionPath* next = extensions->next;
+        delete extensions;
+        extensions = next;
+    }
+}
+
+void LoadClass::FreeSlot(PackSlot* slot)
+{
+    if (slot->file) fclose(slot->file);
+    delete[] slot->directory;
+    delete[] slot->entries;
+    ClearSlot(slot);
+}
+
+void LoadClass::SetBasePath(const char* path) { CopyString(basePath, path ? path : ""); }
+
+void LoadClass::AddExtensionPath(const char* directory, const char* extension)
+{
+    if (!directory || !extension) return;
+    char ext[sizeof(ExtensionPath::extension)];
+    size_t n = 0;
+    for (; extension[n] && n < sizeof ext - 1; n++) ext[n] = LowerAscii(extension[n]);
+    ext[n] = 0;
+
+    ExtensionPath* node = nullptr;
+    for (ExtensionPath* p = extensions; p; p = p->next)
+        if (strcmp(p->extension, ext) == 0) node = p;
+    if (!node) {
+        node = new ExtensionPath;
+        CopyString(node->extension, ext);
+        node->next = extensions;
+        extensions = node;
+    }
+    // Room is kept for the separator.
+    CopyString(node->directory, sizeof node->directory - 1, directory);
+    size_t len = strlen(node->directory);
+    if (len == 0 || !IsSlash(node->directory[len - 1])) AppendString(node->directory, "\\");
+}
+
+int LoadClass::ResolveName(const char* name, char* out, size_t outSize) const
+{
+    if (!out || outSize == 0) return 0;
+    out[0] = 0;
+    if (!name) return 0;
+    size_t nameLen = strlen(name);
+    if (IsAbsoluteLoadName(name)) {
+        if (nameLen >= outSize) return 0;
+        memcpy(out, name, nameLen + 1);
+        return 1;
+    }
+
+    const char* prefix = "";
+    const char* dot = strrchr(name, '.');
+    if (dot && strlen(dot) < 64) {
+        char ext[64];
+        size_t n = 0;
+        for (const char* p = dot + 1; *p; p++) ext[n++] = LowerAscii(*p);
+        ext[n] = 0;
+        for (const ExtensionPath* p = extensions; p; p = p->next) {
+            if (strcmp(p->extension, ext) == 0) {
+                prefix = p->directory;
+                break;
+            }
+        }
+    }
+    size_t prefixLen = strlen(prefix);
+    if (prefixLen + nameLen >= outSize) return 0;
+    memcpy(out, prefix, prefixLen);
+    memcpy(out + prefixLen, name, nameLen + 1);
+    for (char* p = out; *p; p++) *p = (*p == '/') ? '\\' : LowerAscii(*p);
+    return 1;
+}
+
+FileHandle* LoadClass::AllocHandle()
+{
+    for (FileHandle& h : handles) {
+        if (!h.inUse) {
+            ClearHandle(&h);
+            h.inUse = 1;
+            return &h;
+        }
+    }
+    return nullptr;
+}
+
+bool LoadClass::OwnsHandle(const FileHandle* handle) const
+{
+    if (!handle) return false;
+    for (const FileHandle& h : handles)
+        if (&h == handle) return h.inUse != 0;
+    return false;
+}
+
+int LoadClass::FindInResourceFiles(const char* name, int* entry) const
+{
+    for (int p = 0; p < packCount; p++) {
+        const PackSlot& s = packs[p];
+        if (s.count <= 0) continue;
+        int lo = 0, hi = s.count - 1;
+        while (lo < hi - 1) {
+            int mid = (lo + hi) / 2;
+            int c = CompareNames(s.entries[mid].name, name);
+            if (c == 0) {
+                *entry = mid;
+                return p;
+            }
+            if (c > 0)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        if (CompareNames(s.entries[lo].name, name) == 0) {
+            *entry = lo;
+            return p;
+        }
+        if (CompareNames(s.entries[hi].name, name) == 0) {
+            *entry = hi;
+            return p;
+        }
+    }
+    return -1;
+}
+
+FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
+{
+    LockScope scope(lock);
+    char resolved[LOAD_PATH_SIZE];
+    bool fits = ResolveName(name, resolved, sizeof resolved) != 0;
+    if (!fits) CopyString(resolved, name ? name : "");
+
+    FileHandle* h = AllocHandle();
+    if (!h) {
+        if (fatalIfMissing) FatalError("Too many files open - Unable to get a free file pointer !");
+        return nullptr;
+    }
+
+    if (fits && diskFirst) {
+        char path[2 * LOAD_PATH_SIZE];
+        if (IsAbsoluteLoadName(resolved))
+            CopyString(path, resolved);
+        else
+            FormatString(path, sizeof path, "%s%s", basePath, resolved);
+        cachedFile = nullptr;
+        FILE* f = platform::OpenFile(path, "rb");
+        // A folder opens like a file here but holds no bytes.
+        if (f && platform::IsDirectory(path)) {
+            fclose(f);
+            f = nullptr;
+        }
+        if (f) {
+            long size = FileLength(f);
+            if (size >= 0) {
+                h->size = uint32_t(size);
+                h->file = f;
+                h->kind = FILE_KIND_DISK;
+                return h;
+            }
+            fclose(f);
+        }
+    }
+
+    int entry = -1;
+    int pack = fits ? FindInResourceFiles(resolved, &entry) : -1;
+    if (pack >= 0) {
+        const PackSlot& s = packs[pack];
+        const PackEntry& e = s.entries[entry];
+        h->pack = pack;
+        h->entry = entry;
+        h->size = e.size;
+        h->base = uint32_t(PACK_HEADER_SIZE) + e.dataOffset;
+        h->position = 0;
+        if (s.ownFile) {
+            h->kind = FILE_KIND_PACK;
+            h->file = s.file;
+        } else {
+            h->kind = FILE_KIND_EMBEDDED;
+            h->memory = s.memory;
+        }
+        return h;
+    }
+
+    ClearHandle(h);
+    if (fatalIfMissing) FatalError("Unable to open file '%s' !", resolved);
+    return nullptr;
+}
+
+int LoadClass::Read(void* buffer, int n, FileHandle* handle)
+{
+    LockScope scope(lock);
+    if (!buffer || !OwnsHandle(handle)) return 0;
+    int64_t count = n;
+    if (int64_t(handle->position) + count >= int64_t(handle->size)) count = int64_t(handle->size) - handle->position;
+    if (count <= 0) return 0;
+
+    if (handle->kind == FILE_KIND_EMBEDDED) {
+        memcpy(buffer, handle->memory + handle->base + handle->position, size_t(count));
+    } else {
+        uint32_t at = handle->base + handle->position;
+        if (handle->file != cachedFile || cachedPosition != at) {
+            if (fseek(handle->file, long(at), SEEK_SET) != 0) {
+                cachedFile = nullptr;
+                return 0;
+            }
+        }
+        count = int64_t(fread(buffer, 1, size_t(count), handle->file));
+        cachedFile = handle->file;
+        cachedPosition = at + uint32_t(count);
+    }
+    handle->position += uint32_t(count);
+    return int(count);
+}
+
+int LoadClass::ReadLine(char* buffer, int size, FileHandle* handle)
+{
+    LockScope scope(lock);
+    // A buffer of no bytes has no room even for the terminator.
+    if (!buffer || size <= 0) return 0;
+    if (size - 1 < 1) {
+        buffer[0] = 0;
+        return 0;
+    }
+    if (!OwnsHandle(handle) || handle->position >= handle->size) return -1;
+
+    int stored = 0;
+    if (handle->kind == FILE_KIND_EMBEDDED) {
+        const uint8_t* p = handle->memory + handle->base;
+        while (stored < size - 1 && handle->position < handle->size) {
+            char c = char(p[handle->position++]);
+            if (c == 13) break;
+            if (c == 10) continue;
+            buffer[stored++] = c;
+        }
+    } else {
+        uint32_t at = handle->base + handle->position;
+        if (handle->file != cachedFile || cachedPosition != at) {
+            if (fseek(handle->file, long(at), SEEK_SET) != 0) {
+                cachedFile = nullptr;
+                buffer[0] = 0;
+                return -1;
+            }
+        }
+        cachedFile = handle->file;
+        cachedPosition = at;
+        while (stored < size - 1 && handle->position < handle->size) {
+            int c = fgetc(handle->file);
+            // A file cut short since it was opened ends the line like its end would.
+            if (c == EOF) {
+                handle->position = handle->size;
+                break;
+            }
+            handle->position++;
+            cachedPosition++;
+            if (c == 13) break;
+            if (c == 10) continue;
+            buffer[stored++] = char(c);
+        }
+    }
+    buffer[stored] = 0;
+    return stored;
+}
+
+void LoadClass::Seek(int offset, FileHandle* handle, int whence)
+{
+    if (!OwnsHandle(handle)) return;
+    uint32_t pos = handle->position;
+    if (whence == 0)
+        pos = uint32_t(offset);
+    else if (whence == 1)
+        pos = handle->position + uint32_t(offset);
+    else if (whence == 2)
+        pos = handle->size - uint32_t(offset);
+    // Compared unsigned: a position before the start counts as past the end.
+    if (pos > handle->size) pos = handle->size;
+    handle->position = pos;
+}
+
+int LoadClass::GetSize(FileHandle* handle)
+{
+    if (!OwnsHandle(handle)) return 0;
+    return int(handle->size);
+}
+
+void LoadClass::Close(FileHandle* handle)
+{
+    LockScope scope(lock);
+    // A handle closed twice is already free: its file must not be closed again.
+    if (!OwnsHandle(handle)) return;
+    if (handle->kind == FILE_KIND_DISK && handle->file) {
+        if (cachedFile == handle->file) cachedFile = nullptr;
+        fclose(handle->file);
+    }
+    ClearHandle(handle);
+}
+
+int LoadClass::InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t directorySize, uint64_t dataSize)
+{
+    ByteReader r(directory, directorySize);
+    int32_t count = r.I32();
+    if (!r.Ok() || count < 0 || uint64_t(count) * PACK_ENTRY_SIZE > r.Remaining()) return 0;
+    const char* names = reinterpret_cast<const char*>(directory) + 4 + size_t(count) * PACK_ENTRY_SIZE;
+    size_t namesSize = directorySize - 4 - size_t(count) * PACK_ENTRY_SIZE;
+
+    PackEntry* entries = new (std::nothrow) PackEntry[count > 0 ? count : 1];
+    if (!entries) return 0;
+    for (int32_t i = 0; i < count; i++) {
+        r.U32();
+        r.U32();
+        uint32_t size = r.U32();
+        uint32_t dataOffset = r.U32();
+        uint32_t nameOffset = r.U32();
+        // Every name ends inside the names area and every file inside the pack's data.
+        bool sound = nameOffset < namesSize && memchr(names + nameOffset, 0, namesSize - nameOffset) &&
+                     uint64_t(dataOffset) + size <= dataSize && size <= uint32_t(INT_MAX) &&
+                     uint64_t(PACK_HEADER_SIZE) + dataOffset + size <= 0xFFFFFFFFull;
+        if (!sound) {
+            delete[] entries;
+            return 0;
+        }
+        entries[i].size = size;
+        entries[i].dataOffset = dataOffset;
+        entries[i].name = names + nameOffset;
+    }
+    std::sort(entries, entries + count,
+              [](const PackEntry& a, const PackEntry& b) { return CompareNames(a.name, b.name) < 0; });
+    slot->directory = directory;
+    slot->count = count;
+    slot->entries = entries;
+    slot->names = names;
+    return 1;
+}
+
+int LoadClass::AddResourceFile(const char* fileName)
+{
+    LockScope scope(lock);
+    if (packCount >= MAX_RESOURCE_FILES || !fileName) return 0;
+    cachedFile = nullptr;
+    FILE* f = platform::OpenFile(fileName, "rb");
+    if (!f) return 0;
+    uint8_t header[PACK_HEADER_SIZE];
+    long fileSize = FileLength(f);
+    if (fileSize < long(PACK_HEADER_SIZE) || fread(header, 1, sizeof header, f) != sizeof header) {
+        fclose(f);
+        return 0;
+    }
+    ByteReader r(header, sizeof header);
+    bool magic = memcmp(header, PACK_MAGIC, PACK_MAGIC_SIZE) == 0;
+    r.Seek(96);
+    uint32_t directorySize = r.U32();
+    uint32_t version = r.U32();
+    uint32_t scrambled = r.U32();
+    uint64_t afterHeader = uint64_t(fileSize) - PACK_HEADER_SIZE;
+    // A pack whose directory does not fit the file is taken as missing.
+    if (!magic || version > PACK_MAX_VERSION || directorySize < 4 || directorySize > afterHeader) {
+        fclose(f);
+        return 0;
+    }
+    uint8_t* directory = new (std::nothrow) uint8_t[directorySize];
+    if (!directory || fread(directory, 1, directorySize, f) != directorySize) {
+        delete[] directory;
+        fclose(f);
+        return 0;
+    }
+    if (scrambled) Descramble(directory, directorySize);
+
+    PackSlot* slot = &packs[packCount];
+    ClearSlot(slot);
+    if (!InstallDirectory(slot, directory, directorySize, afterHeader)) {
+        delete[] directory;
+        fclose(f);
+        return 0;
+    }
+    slot->file = f;
+    slot->ownFile = 1;
+    CopyString(slot->name, fileName);
+    packCount++;
+    return 1;
+}
+
+int LoadClass::AddEmbeddedResourceFile(const char* resourceName)
+{
+    LockScope scope(lock);
+    if (packCount >= MAX_RESOURCE_FILES)
+        FatalError("Unable to load resourcefile ! To much files (max %d) !", MAX_RESOURCE_FILES);
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!FindEmbeddedResource(resourceName, PACK_RESOURCE_TYPE, &data, &size) || !data) return 0;
+    if (size < PACK_HEADER_SIZE || memcmp(data, PACK_MAGIC, PACK_MAGIC_SIZE) != 0) return 0;
+    ByteReader r(data, PACK_HEADER_SIZE);
+    r.Seek(96);
+    uint32_t directorySize = r.U32();
+    uint32_t version = r.U32();
+    uint32_t scrambled = r.U32();
+    if (version > PACK_MAX_VERSION)
+        FatalError("The resourcefile '%s' was created with a newer version of packwright (%d<->%d)!", resourceName,
+                   int(version), int(PACK_MAX_VERSION));
+    uint64_t afterHeader = uint64_t(size) - PACK_HEADER_SIZE;
+    if (directorySize < 4 || directorySize > afterHeader || afterHeader > 0xFFFFFFFFull) return 0;
+    uint8_t* directory = new (std::nothrow) uint8_t[directorySize];
+    if (!directory) return 0;
+    memcpy(directory, data + PACK_HEADER_SIZE, directorySize);
+    if (scrambled) Descramble(directory, directorySize);
+
+    PackSlot* slot = &packs[packCount];
+    ClearSlot(slot);
+    if (!InstallDirectory(slot, directory, directorySize, afterHeader)) {
+        delete[] directory;
+        return 0;
+    }
+    slot->memory = data;
+    slot->ownFile = 0;
+    packCount++;
+    return 1;
+}

@@ -1,0 +1,16 @@
+// Translation of one SDL event into the platform window's events.
+#pragma once
+
+#include "platform/window_event.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+// Hands the WindowEvents that one SDL event makes (none, one or more) to the handler.
+void TranslateSdlEvent(const SDL_Event& event, WindowEventHandler handler, void* context);
+
+// The virtual key of an SDL key, or VK_NONE.
+int VirtualKeyFromSdl(SDL_Keycode key);
+
+}  // namespace platform

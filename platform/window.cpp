@@ -1,0 +1,341 @@
+// The SDL window on its owning thread: events, requests of other threads, showing presented pictures.
+#include "platform/window.h"
+
+#include "platform/process.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_screen.h"
+#include "platform/text_encoding.h"
+#include "platform/thread.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlScreen* screen = nullptr;
+    uint32_t owner = 0;
+    uint32_t wakeType = 0;
+    WindowEventHandler handler = nullptr;
+    void* context = nullptr;
+    std::atomic<bool> appliedFullScreen{false};
+    bool announceActive = false;
+    int width = 0, height = 0;
+
+    std::atomic<bool> open{false};
+    std::atomic<bool> active{false};
+
+    // Requests of other threads, carried out by the next Pump.
+    std::mutex requestMutex;
+    bool closeRequested = false;
+    bool captureSet = false, capture = false;
+    bool cursorSet = false, cursor = true;
+    bool titleSet = false;
+    std::string title;
+    bool iconSet = false;
+    std::vector<uint32_t> icon;
+    int iconWidth = 0, iconHeight = 0;
+
+    bool OnOwner() const { return open && CurrentThreadId() == owner; }
+    void Deliver(const WindowEvent& e);
+    void Handle(const SDL_Event& ev);
+    void ApplyRequests();
+    void ApplyFullScreen();
+    void CloseNow();
+    void DoCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void DoCursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+    void DoTitle(const std::string& t) { SDL_SetWindowTitle(window, Cp1252ToUtf8(t).c_str()); }
+    void DoIcon(const uint32_t* argb, int w, int h);
+
+    static void WakeThunk(void* self) { static_cast<Impl*>(self)->Wake(); }
+    static void Translated(const WindowEvent& e, void* self) { static_cast<Impl*>(self)->Deliver(e); }
+    void Wake();
+};
+
+namespace {
+
+WindowEvent Blank(WindowEvent::Type type)
+{
+    WindowEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+void Window::Impl::Wake()
+{
+    if (!open || wakeType == 0) return;
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = wakeType;
+    SDL_PushEvent(&ev);
+}
+
+void Window::Impl::Deliver(const WindowEvent& e)
+{
+    if (e.type == WindowEvent::Activated) active = true;
+    if (e.type == WindowEvent::Deactivated) active = false;
+    if (handler)
+        handler(e, context);
+    else if (e.type == WindowEvent::Close)
+        CloseNow();
+}
+
+void Window::Impl::Handle(const SDL_Event& ev)
+{
+    if (ev.type == wakeType) return;
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+        screen->RendererReset();
+        screen->Service(true);
+        WindowEvent e = Blank(WindowEvent::Exposed);
+        e.w = width;
+        e.h = height;
+        Deliver(e);
+        return;
+    }
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) screen->Service(true);
+    TranslateSdlEvent(ev, &Impl::Translated, this);
+}
+
+void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4, 0x00FF0000,
+                                              0x0000FF00, 0x000000FF, 0xFF000000);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
+
+void Window::Impl::ApplyFullScreen()
+{
+    bool full = false;
+    if (!screen->WantsFullScreen(&full) || full == appliedFullScreen.load()) return;
+    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    appliedFullScreen = full;
+}
+
+void Window::Impl::ApplyRequests()
+{
+    bool doClose, doCapture, doCursor, doTitle, doIcon;
+    bool cap, cur;
+    std::string t;
+    std::vector<uint32_t> ic;
+    int iw, ih;
+    {
+        std::lock_guard<std::mutex> hold(requestMutex);
+        doClose = closeRequested;
+        doCapture = captureSet;
+        doCursor = cursorSet;
+        doTitle = titleSet;
+        doIcon = iconSet;
+        cap = capture;
+        cur = cursor;
+        t = title;
+        ic.swap(icon);
+        iw = iconWidth;
+        ih = iconHeight;
+        closeRequested = captureSet = cursorSet = titleSet = iconSet = false;
+    }
+    if (doClose) {
+        CloseNow();
+        return;
+    }
+    if (doCapture) DoCapture(cap);
+    if (doCursor) DoCursor(cur);
+    if (doTitle) DoTitle(t);
+    if (doIcon && !ic.empty()) DoIcon(ic.data(), iw, ih);
+    ApplyFullScreen();
+}
+
+void Window::Impl::CloseNow()
+{
+    if (!window) return;
+    screen->Detach();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(requestMutex);
+        open = false;
+    }
+    active = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL keeps per-thread data (its error text) of threads it did not start until it is asked to free it.
+    SDL_TLSCleanup();
+    if (handler) handler(Blank(WindowEvent::Destroyed), context);
+}
+
+Window::Window() : impl(new Impl)
+{
+    impl->screen = new SdlScreen(false, &Impl::WakeThunk, impl);
+}
+
+Window::~Window()
+{
+    impl->handler = nullptr;
+    if (impl->window) impl->CloseNow();
+    delete impl->screen;
+    delete impl;
+}
+
+int Window::Open(const WindowOptions& options)
+{
+    if (impl->window) return 0;
+    if (options.width <= 0 || options.height <= 0) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    static uint32_t wakeType = SDL_RegisterEvents(1);
+    if (wakeType == uint32_t(-1)) wakeType = 0;
+
+    bool rgb555 = options.rgb555 || GetEnv("TWK_PIXEL_FORMAT") == "555";
+    impl->screen->SetRgb555(rgb555);
+
+    std::string title = Cp1252ToUtf8(options.title ? options.title : "");
+    uint32_t flags = SDL_WINDOW_SHOWN | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                     options.height, flags);
+    if (!w) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, 0);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    // Scaled full screen keeps the picture's proportions and gives mouse positions in picture pixels.
+    SDL_RenderSetLogicalSize(r, options.width, options.height);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    SDL_StartTextInput();
+
+    impl->window = w;
+    impl->renderer = r;
+    impl->wakeType = wakeType;
+    impl->owner = CurrentThreadId();
+    impl->width = options.width;
+    impl->height = options.height;
+    impl->appliedFullScreen = options.fullScreen;
+    impl->screen->Attach(w, r);
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->open = true;
+    }
+    // Shown counts as active: a window manager may never send the focus (or there is none).
+    impl->active = true;
+    impl->announceActive = true;
+    return 1;
+}
+
+void Window::SetEventHandler(WindowEventHandler handler, void* context)
+{
+    impl->handler = handler;
+    impl->context = context;
+}
+
+int Window::Pump(uint32_t waitMs)
+{
+    if (!impl->window) return 0;
+    impl->ApplyRequests();
+    if (impl->window && impl->announceActive && impl->handler) {
+        impl->announceActive = false;
+        impl->Deliver(Blank(WindowEvent::Activated));
+    }
+    SDL_Event ev;
+    if (impl->window && SDL_WaitEventTimeout(&ev, int(waitMs))) {
+        impl->Handle(ev);
+        while (impl->window && SDL_PollEvent(&ev)) impl->Handle(ev);
+    }
+    if (!impl->window) return 0;
+    impl->ApplyRequests();
+    if (!impl->window) return 0;
+    impl->screen->Service(false);
+    return 1;
+}
+
+void Window::Wake() { impl->Wake(); }
+
+void Window::SetCapture(bool captured)
+{
+    if (impl->OnOwner()) return impl->DoCapture(captured);
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->captureSet = true;
+        impl->capture = captured;
+    }
+    impl->Wake();
+}
+
+void Window::ShowCursor(bool shown)
+{
+    if (impl->OnOwner()) return impl->DoCursor(shown);
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->cursorSet = true;
+        impl->cursor = shown;
+    }
+    impl->Wake();
+}
+
+void Window::SetTitle(const char* title)
+{
+    std::string t = title ? title : "";
+    if (impl->OnOwner()) return impl->DoTitle(t);
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->titleSet = true;
+        impl->title = t;
+    }
+    impl->Wake();
+}
+
+void Window::SetIcon(const uint32_t* argb, int width, int height)
+{
+    if (!argb || width <= 0 || height <= 0 || width > 1024 || height > 1024) return;
+    if (impl->OnOwner()) return impl->DoIcon(argb, width, height);
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->iconSet = true;
+        impl->icon.assign(argb, argb + size_t(width) * height);
+        impl->iconWidth = width;
+        impl->iconHeight = height;
+    }
+    impl->Wake();
+}
+
+void Window::Close()
+{
+    if (impl->OnOwner()) return impl->CloseNow();
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        impl->closeRequested = true;
+    }
+    impl->Wake();
+}
+
+bool Window::IsOpen() const { return impl->open; }
+
+bool Window::IsActive() const { return impl->active; }
+
+bool Window::IsFullScreen() const { return impl->appliedFullScreen; }
+
+int Window::Width() const { return impl->width; }
+
+int Window::Height() const { return impl->height; }
+
+ScreenBackEnd* Window::Screen() { return impl->screen; }
+
+}  // namespace platform

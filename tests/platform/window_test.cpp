@@ -1,0 +1,147 @@
+// The platform window under the dummy video driver: its thread, wake-ups, presents from another thread,
+// and the translation of SDL events.
+#include "platform/clock.h"
+#include "platform/sdl_events.h"
+#include "platform/thread.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct WindowThreadState {
+    Window window;
+    std::atomic<int> opened{0};
+    std::vector<WindowEvent::Type> events;
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> pumps{0};
+};
+
+void OnEvent(const WindowEvent& e, void* ctx)
+{
+    auto* s = static_cast<WindowThreadState*>(ctx);
+    s->events.push_back(e.type);
+    if (e.type == WindowEvent::Destroyed) s->destroyed = true;
+}
+
+void RunWindow(void* arg)
+{
+    auto* s = static_cast<WindowThreadState*>(arg);
+    WindowOptions options;
+    if (!s->window.Open(options)) {
+        s->opened = -1;
+        return;
+    }
+    s->window.SetEventHandler(OnEvent, s);
+    s->window.Screen()->Init(800, 600, false, false, false);
+    s->opened = 1;
+    while (s->window.Pump(1000)) s->pumps++;
+}
+
+}  // namespace
+
+TEST(PlatformWindow, ThreadOwnsWindowOthersPresentWakeAndClose)
+{
+    WindowThreadState s;
+    Thread thread;
+    ASSERT_EQ(thread.Start(RunWindow, &s), 1);
+    while (s.opened == 0) SleepMs(1);
+    ASSERT_EQ(s.opened.load(), 1);
+    EXPECT_TRUE(s.window.IsActive());  // shown counts as active without any window manager
+
+    ScreenBackEnd* screen = s.window.Screen();
+    ScreenLock lock;
+    ASSERT_EQ(screen->Lock(ScreenSurface::Back, &lock), SCREEN_OK);
+    EXPECT_EQ(lock.width, 800);
+    EXPECT_EQ(lock.pitch, 1600);
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) lock.pixels[y * 800 + x] = uint16_t(x ^ y);
+    screen->Unlock(ScreenSurface::Back);
+    // A rectangle reaching past the edge copies its inside part only.
+    EXPECT_EQ(screen->Blit(780, 590, 900, 700, false), SCREEN_OK);
+    ScreenLock shown;
+    ASSERT_EQ(screen->Lock(ScreenSurface::Primary, &shown), SCREEN_OK);
+    EXPECT_EQ(shown.pixels[599 * 800 + 799], uint16_t(799 ^ 599));
+    EXPECT_EQ(shown.pixels[589 * 800 + 799], 0);
+
+    int before = s.pumps;
+    s.window.Wake();
+    for (int i = 0; i < 2000 && s.pumps == before; i++) SleepMs(1);
+    EXPECT_GT(s.pumps.load(), before);  // woken long before its 1 s wait ends
+
+    s.window.Close();
+    thread.Join();
+    EXPECT_TRUE(s.destroyed);
+    EXPECT_FALSE(s.window.IsOpen());
+    ASSERT_FALSE(s.events.empty());
+    EXPECT_EQ(s.events.front(), WindowEvent::Activated);
+    EXPECT_EQ(s.events.back(), WindowEvent::Destroyed);
+}
+
+namespace {
+
+std::vector<WindowEvent> Translate(const SDL_Event& ev)
+{
+    std::vector<WindowEvent> out;
+    TranslateSdlEvent(
+        ev, [](const WindowEvent& e, void* ctx) { static_cast<std::vector<WindowEvent>*>(ctx)->push_back(e); },
+        &out);
+    return out;
+}
+
+}  // namespace
+
+TEST(PlatformSdlEvents, KeysAndMouse)
+{
+    struct Case {
+        SDL_Keycode key;
+        int vk;
+    } keys[] = {{SDLK_a, 'A'}, {SDLK_z, 'Z'}, {SDLK_0, '0'}, {SDLK_9, '9'}, {SDLK_F1, VK_F1}, {SDLK_F12, VK_F12},
+                {SDLK_LEFT, VK_LEFT}, {SDLK_DOWN, VK_DOWN}, {SDLK_RETURN, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE},
+                {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB}, {SDLK_DELETE, VK_DELETE}, {SDLK_CAPSLOCK, VK_NONE}};
+    for (const Case& c : keys) {
+        SDL_Event ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = c.key;
+        ev.key.keysym.mod = KMOD_LCTRL;
+        auto out = Translate(ev);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].type, WindowEvent::KeyDown);
+        EXPECT_EQ(out[0].virtualKey, c.vk) << c.key;
+        EXPECT_EQ(out[0].modifiers, MOD_CTRL);
+    }
+
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_RIGHT;
+    ev.button.x = 12;
+    ev.button.y = 34;
+    auto out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::ButtonDown);
+    EXPECT_EQ(out[0].button, 2);
+    EXPECT_EQ(out[0].x, 12);
+    EXPECT_EQ(out[0].y, 34);
+
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_TEXTINPUT;
+    std::strcpy(ev.text.text, "\xC3\xBC");
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_STREQ(out[0].text, "\xC3\xBC");
+
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::Deactivated);
+}
