@@ -1,0 +1,57 @@
+// The portable row loops: the odd pixel first, then 32-bit moves of two pixels.
+#include "gfx/row_forms.h"
+
+#include <cstring>
+
+#include "core/safeguards.h"
+
+namespace {
+
+void CopyPortable(void* dst, const void* src, int count)
+{
+    if (count < 1) return;
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    if (count & 1) {
+        memcpy(d, s, 2);
+        d += 2;
+        s += 2;
+    }
+    for (int i = count >> 1; i > 0; i--) {
+        uint32_t v;
+        memcpy(&v, s, 4);
+        memcpy(d, &v, 4);
+        d += 4;
+        s += 4;
+    }
+}
+
+void CopyKeyedPortable(void* dst, const void* src, int count, uint16_t key)
+{
+    if (count < 1) return;
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    if (count & 1) {
+        uint16_t p;
+        memcpy(&p, s, 2);
+        if (p != key) memcpy(d, &p, 2);
+        d += 2;
+        s += 2;
+    }
+    const uint32_t keys = uint32_t(key) * 0x00010001u;
+    for (int i = count >> 1; i > 0; i--, d += 4, s += 4) {
+        uint32_t v;
+        memcpy(&v, s, 4);
+        uint32_t t = v ^ keys;
+        if ((t & 0xFFFF) && (t >> 16)) {
+            memcpy(d, &v, 4);
+            continue;
+        }
+        if (t & 0xFFFF) memcpy(d, s, 2);
+        if (t >> 16) memcpy(d + 2, s + 2, 2);
+    }
+}
+
+}  // namespace
+
+const RowForms PORTABLE_ROW_FORMS = {"portable", CopyPortable, CopyKeyedPortable};

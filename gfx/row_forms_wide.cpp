@@ -1,0 +1,63 @@
+// The 64-bit row loops: the leftover pixels first, then four pixels per move; keyed rows merge by a mask.
+#include "gfx/row_forms.h"
+
+#include <cstring>
+
+#include "core/safeguards.h"
+
+namespace {
+
+void CopyWide(void* dst, const void* src, int count)
+{
+    if (count < 1) return;
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    int lead = count & 3;
+    memcpy(d, s, size_t(lead) * 2);
+    d += lead * 2;
+    s += lead * 2;
+    for (int i = count >> 2; i > 0; i--) {
+        uint64_t v;
+        memcpy(&v, s, 8);
+        memcpy(d, &v, 8);
+        d += 8;
+        s += 8;
+    }
+}
+
+// One bit 15 per 16-bit lane of v that is not zero.
+inline uint64_t NonZeroLanes(uint64_t v)
+{
+    const uint64_t low = 0x7FFF7FFF7FFF7FFFull;
+    return (((v & low) + low) | v) & 0x8000800080008000ull;
+}
+
+void CopyKeyedWide(void* dst, const void* src, int count, uint16_t key)
+{
+    if (count < 1) return;
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    for (int lead = count & 3; lead > 0; lead--, d += 2, s += 2) {
+        uint16_t p;
+        memcpy(&p, s, 2);
+        if (p != key) memcpy(d, &p, 2);
+    }
+    const uint64_t keys = uint64_t(key) * 0x0001000100010001ull;
+    for (int i = count >> 2; i > 0; i--, d += 8, s += 8) {
+        uint64_t v;
+        memcpy(&v, s, 8);
+        uint64_t keep = NonZeroLanes(v ^ keys);
+        if (keep == 0) continue;
+        if (keep != 0x8000800080008000ull) {
+            uint64_t mask = (keep >> 15) * 0xFFFF;
+            uint64_t old;
+            memcpy(&old, d, 8);
+            v = (v & mask) | (old & ~mask);
+        }
+        memcpy(d, &v, 8);
+    }
+}
+
+}  // namespace
+
+const RowForms WIDE_ROW_FORMS = {"wide", CopyWide, CopyKeyedWide};
