@@ -61,7 +61,7 @@ public:
     int32_t grabbed;
     int32_t disabled;
     int32_t visible;
-    MenuRect rect;
+    Rect rect;
     int32_t originX, originY;
     int32_t kind;
     TickHook tickHook;

@@ -1,6 +1,8 @@
 // Limits, message numbers, key codes and callback types shared by the whole menu toolkit.
 #pragma once
 
+#include "gfx/rect.h"
+
 #include <cstdint>
 
 class Window;
@@ -80,11 +82,6 @@ enum GadgetMessage : int {
 // in the id slot.
 using WindowCallback = void (*)(Window* window, MenuParam id, int message, MenuParam param);
 using GlobalCallback = WindowCallback;
-
-// A rectangle, right and bottom exclusive.
-struct MenuRect {
-    int32_t left, top, right, bottom;
-};
 
 // The toolkit's diagnostic texts: discarded unless a sink is installed (tests, debugging).
 using MenuDebugSink = void (*)(const char* text);

@@ -101,16 +101,16 @@ public:
 
     // Redraw.
     void AddDirty(int left, int top, int right, int bottom);
-    void AddDirtyRect(const MenuRect* rect);
+    void AddDirtyRect(const Rect* rect);
     void InvalidateAll();
     void SetDrawing(int on);
     int IsDrawing() const { return drawingOn.load(); }
     void Update();
     void Redraw();
     // The window thread's presenter of an area the window system lost.
-    void PaintPresent(const MenuRect* rect);
-    const MenuRect& GetDirty() const { return dirty; }
-    const MenuRect& GetUpdateRect() const { return updateRect; }
+    void PaintPresent(const Rect* rect);
+    const Rect& GetDirty() const { return dirty; }
+    const Rect& GetUpdateRect() const { return updateRect; }
 
     NamedLock& MenuLock() { return *menuLock; }
     RenderTarget* GetDisplay() const { return display; }
@@ -129,7 +129,7 @@ public:
 private:
     int AllocWindowSlot(int* id);
     // The frame pieces' sizes around a frame window's client area.
-    MenuRect FrameInsets() const;
+    Rect FrameInsets() const;
     void CreateCanvas();
     void DeleteCanvas();
     void Compose();
@@ -138,7 +138,7 @@ private:
     Canvas* canvas;
     LoadClass* files;
     Window* windows[MAX_MENUS];
-    MenuRect dirty;
+    Rect dirty;
     NamedLock* menuLock;
     Window* captureWindow;
     Window* modalWindow;
@@ -166,7 +166,7 @@ private:
     int32_t repeatInterval;
     int32_t repeatCountdown;
     int32_t screenChanged;
-    MenuRect updateRect;
+    Rect updateRect;
     int32_t nextWindowId;
     uint32_t lastTickTime;
     int32_t ticked;  // 0 until the first tick

@@ -20,7 +20,7 @@ uint32_t AvoidColourKey(uint32_t colour)
 }  // namespace
 
 Window::Window(MenuSystem* menu, int x, int y, int clientWidth, int clientHeight, WindowCallback callback,
-               const uint32_t colours[4], const MenuRect& frameInsets)
+               const uint32_t colours[4], const Rect& frameInsets)
     : id(0), windowRect(), clientRect(), creationX(x), creationY(y), creationWidth(clientWidth),
       creationHeight(clientHeight), dirtyRect{EMPTY_RECT_LEFT, 0, 0, 0}, callback(callback), visible(0),
       redrawWhole(1), colours(), setColours(0), menu(menu), timerOn(0), timerInterval(0), timerCountdown(0),
@@ -29,8 +29,8 @@ Window::Window(MenuSystem* menu, int x, int y, int clientWidth, int clientHeight
     SetColours(colours);
     int width = clientWidth + frameInsets.left + frameInsets.right;
     int height = clientHeight + frameInsets.top + frameInsets.bottom;
-    windowRect = MenuRect{x, y, x + width, y + height};
-    clientRect = MenuRect{x + frameInsets.left, y + frameInsets.top, x + width - frameInsets.right,
+    windowRect = Rect{x, y, x + width, y + height};
+    clientRect = Rect{x + frameInsets.left, y + frameInsets.top, x + width - frameInsets.right,
                           y + height - frameInsets.bottom};
 }
 
@@ -97,9 +97,9 @@ void Window::ScreenToClient(int* x, int* y) const
     *y -= clientRect.top;
 }
 
-void Window::AddDirty(const MenuRect* rect, int clientRelative)
+void Window::AddDirty(const Rect* rect, int clientRelative)
 {
-    MenuRect r = *rect;
+    Rect r = *rect;
     if (clientRelative) {
         r.left += clientRect.left;
         r.right += clientRect.left;
@@ -121,14 +121,21 @@ void Window::AddDirty(const MenuRect* rect, int clientRelative)
     dirtyRect.bottom = std::max(dirtyRect.bottom, r.bottom);
 }
 
-void Window::GetDirtyRect(MenuRect* out) const
+void Window::GetDirtyRect(Rect* out) const
 {
     if (redrawWhole)
         *out = windowRect;
     else if (dirtyRect.left == EMPTY_RECT_LEFT)
-        *out = MenuRect{0, 0, 0, 0};
+        *out = Rect{0, 0, 0, 0};
     else
         *out = dirtyRect;
 }
 
 int Window::IsDirty() const { return redrawWhole || dirtyRect.left != EMPTY_RECT_LEFT; }
+
+void Window::Draw(Canvas*)
+{
+    // Backgrounds and gadgets draw here once windows own them; the dirty state is consumed either way.
+    redrawWhole = 0;
+    dirtyRect = Rect{EMPTY_RECT_LEFT, 0, 0, 0};
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class Canvas;
+
 constexpr uint32_t WINDOW_COLOUR_UNSET = 0xFF000000u;
 
 class Window {
@@ -13,7 +15,7 @@ public:
     // A frame window: (x, y) its top-left, the client area clientWidth x clientHeight inside a frame
     // whose pieces measure the given insets. Colours are 0x00BBGGRR, WINDOW_COLOUR_UNSET where not set.
     Window(MenuSystem* menu, int x, int y, int clientWidth, int clientHeight, WindowCallback callback,
-           const uint32_t colours[4], const MenuRect& frameInsets);
+           const uint32_t colours[4], const Rect& frameInsets);
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -31,16 +33,18 @@ public:
     void ClientToScreen(int* x, int* y) const;
     void ScreenToClient(int* x, int* y) const;
     // A client-relative rectangle is moved by the client origin; the area is clamped to the window.
-    void AddDirty(const MenuRect* rect, int clientRelative);
+    void AddDirty(const Rect* rect, int clientRelative);
     // The whole window while it is to be redrawn whole, (0, 0, 0, 0) when clean, else the dirty area.
-    void GetDirtyRect(MenuRect* out) const;
+    void GetDirtyRect(Rect* out) const;
     int IsDirty() const;
+    // Draws the dirty part (the whole window while it is to be redrawn whole), then forgets it.
+    void Draw(Canvas* canvas);
 
     int32_t id;
-    MenuRect windowRect;  // screen coordinates
-    MenuRect clientRect;  // the gadgets' area; gadget coordinates are relative to its top-left
+    Rect windowRect;  // screen coordinates
+    Rect clientRect;  // the gadgets' area; gadget coordinates are relative to its top-left
     int32_t creationX, creationY, creationWidth, creationHeight;
-    MenuRect dirtyRect;   // left EMPTY_RECT_LEFT = empty
+    Rect dirtyRect;   // left EMPTY_RECT_LEFT = empty
     WindowCallback callback;
     int32_t visible;
     int32_t redrawWhole;

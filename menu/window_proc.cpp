@@ -161,7 +161,7 @@ int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
     }
     case WindowEvent::Exposed: {
         if (event.w > 0 && event.h > 0) {
-            MenuRect area{event.x, event.y, event.x + event.w, event.y + event.h};
+            Rect area{event.x, event.y, event.x + event.w, event.y + event.h};
             PaintPresent(&area);
         }
         return 1;
