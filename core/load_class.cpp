@@ -75,7 +75,7 @@ bool IsAbsoluteLoadName(const char* name)
 
 LoadClass::LoadClass()
     : packCount(0), lock("loadclass-crit"), extensions(nullptr), diskFirst(1), cachedPosition(0xFFFFFFFFu),
-      cachedFile(nullptr)
+      cachedFile(nullptr), aheadFile(nullptr), aheadStart(0), aheadLength(0)
 {
     for (PackSlot& s : packs) ClearSlot(&s);
     for (FileHandle& h : handles) ClearHandle(&h);
@@ -322,28 +322,19 @@ int LoadClass::ReadLine(char* buffer, int size, FileHandle* handle)
             buffer[stored++] = c;
         }
     } else {
-        uint32_t at = handle->base + handle->position;
-        if (handle->file != cachedFile || cachedPosition != at) {
-            if (fseek(handle->file, long(at), SEEK_SET) != 0) {
-                cachedFile = nullptr;
-                buffer[0] = 0;
-                return -1;
-            }
-        }
-        cachedFile = handle->file;
-        cachedPosition = at;
         while (stored < size - 1 && handle->position < handle->size) {
-            int c = fgetc(handle->file);
-            // A file cut short since it was opened ends the line like its end would.
-            if (c == EOF) {
-                handle->position = handle->size;
-                break;
+            uint32_t at = handle->base + handle->position;
+            if (aheadFile != handle->file || at < aheadStart || at - aheadStart >= aheadLength) {
+                if (!FillReadAhead(handle)) {
+                    // A file cut short since it was opened ends the line like its end would.
+                    handle->position = handle->size;
+                    break;
+                }
             }
+            char c = char(readAhead[at - aheadStart]);
             handle->position++;
-            cachedPosition++;
             if (c == 13) break;
-            if (c == 10) continue;
-            buffer[stored++] = char(c);
+            if (c != 10) buffer[stored++] = c;
         }
     }
     buffer[stored] = 0;
@@ -378,9 +369,31 @@ void LoadClass::Close(FileHandle* handle)
     if (!OwnsHandle(handle)) return;
     if (handle->kind == FILE_KIND_DISK && handle->file) {
         if (cachedFile == handle->file) cachedFile = nullptr;
+        if (aheadFile == handle->file) aheadFile = nullptr;
         fclose(handle->file);
     }
     ClearHandle(handle);
+}
+
+int LoadClass::FillReadAhead(FileHandle* handle)
+{
+    uint32_t at = handle->base + handle->position;
+    aheadFile = nullptr;
+    if (handle->file != cachedFile || cachedPosition != at) {
+        if (fseek(handle->file, long(at), SEEK_SET) != 0) {
+            cachedFile = nullptr;
+            return 0;
+        }
+    }
+    uint32_t want = std::min<uint32_t>(uint32_t(sizeof readAhead), handle->size - handle->position);
+    size_t got = fread(readAhead, 1, want, handle->file);
+    cachedFile = handle->file;
+    cachedPosition = at + uint32_t(got);
+    if (got == 0) return 0;
+    aheadFile = handle->file;
+    aheadStart = at;
+    aheadLength = uint32_t(got);
+    return 1;
 }
 
 int LoadClass::InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t directorySize, uint64_t dataSize)

@@ -106,6 +106,7 @@ private:
     bool OwnsHandle(const FileHandle* handle) const;
     int InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t directorySize, uint64_t dataSize);
     void FreeSlot(PackSlot* slot);
+    int FillReadAhead(FileHandle* handle);
 
     PackSlot packs[MAX_RESOURCE_FILES];
     int32_t packCount;
@@ -116,6 +117,11 @@ private:
     int32_t diskFirst;
     uint32_t cachedPosition;
     FILE* cachedFile;
+    // Bytes of one FILE from aheadStart, so that read-line need not take them one call at a time.
+    FILE* aheadFile;
+    uint32_t aheadStart;
+    uint32_t aheadLength;
+    uint8_t readAhead[4096];
 };
 
 // True for names the file layer takes unchanged: "X:...", "\\...", and "/..." on this system.

@@ -5,13 +5,28 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
 
-uint32_t CurrentThreadId() { return uint32_t(syscall(SYS_gettid)); }
+namespace {
+
+// Every lock entry asks for the thread id: a system call each time would cost more than the lock.
+thread_local uint32_t tThreadId = 0;
+
+// A forked child runs on a thread of its own id.
+const int gForkReset = pthread_atfork(nullptr, nullptr, [] { tThreadId = 0; });
+
+}  // namespace
+
+uint32_t CurrentThreadId()
+{
+    if (!tThreadId) tThreadId = uint32_t(syscall(SYS_gettid));
+    return tThreadId;
+}
 
 bool IsMainThread() { return CurrentThreadId() == uint32_t(getpid()); }
 

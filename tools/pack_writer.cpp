@@ -25,6 +25,8 @@ int Collect(const std::string& folder, const std::string& prefix, std::vector<Pa
     std::vector<platform::DirEntry> entries;
     if (!platform::ListDirectory(folder.c_str(), &entries)) return 0;
     for (const platform::DirEntry& e : entries) {
+        // Hidden files (".gitattributes") are the folder's housekeeping, not its contents.
+        if (e.name.empty() || e.name[0] == '.') continue;
         std::string path = folder + "/" + e.name;
         std::string name = prefix + Lower(e.name);
         if (e.isDirectory) {

@@ -21,7 +21,7 @@ std::vector<uint8_t> BuildPack(const std::vector<PackFile>& files, const PackOpt
 // 1/0.
 int WritePack(const char* path, const std::vector<PackFile>& files, const PackOptions& options);
 
-// Every file under folder, named by its path below it in lower case with '\' separators; sorted. 1/0.
+// Every file under folder (hidden ones left out), named by its path below it in lower case with '\' separators; sorted. 1/0.
 int CollectPackFolder(const char* folder, std::vector<PackFile>* out);
 // CollectPackFolder then WritePack; 1/0.
 int WritePackFromFolder(const char* folder, const char* path, const PackOptions& options);

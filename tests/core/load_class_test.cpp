@@ -297,6 +297,38 @@ TEST_F(LoadClassTest, HandlesOfOnePackReadInTurns)
     lc.Close(hb);
 }
 
+TEST_F(LoadClassTest, ReadLinesOfTwoHandlesInTurns)
+{
+    // Longer than the read-ahead, so that both handles refill it in turn.
+    std::string a, b;
+    for (int i = 0; i < 600; i++) {
+        a += "alpha " + std::to_string(i) + "\r\n";
+        b += "b" + std::to_string(i * 3) + "\r\n";
+    }
+    ASSERT_EQ(lc.AddResourceFile(Pack("t.pak", {{"a.txt", Bytes(a)}, {"b.txt", Bytes(b)}}).c_str()), 1);
+    Disk("c.txt", Bytes(a));
+    FileHandle* ha = lc.Open("a.txt", 0);
+    FileHandle* hb = lc.Open("b.txt", 0);
+    FileHandle* hc = lc.Open("c.txt", 0);
+    ASSERT_TRUE(ha && hb && hc);
+    char line[32];
+    for (int i = 0; i < 600; i++) {
+        ASSERT_GE(lc.ReadLine(line, sizeof line, ha), 0);
+        EXPECT_EQ(std::string(line), "alpha " + std::to_string(i));
+        ASSERT_GE(lc.ReadLine(line, sizeof line, hb), 0);
+        EXPECT_EQ(std::string(line), "b" + std::to_string(i * 3));
+        if (i % 7 == 0) {  // a plain read in between takes the next byte, the LF
+            char c = 0;
+            EXPECT_EQ(lc.Read(&c, 1, hc), 1);
+            EXPECT_EQ(c, a[hc->position - 1]);
+        }
+        ASSERT_GE(lc.ReadLine(line, sizeof line, hc), 0);
+    }
+    lc.Close(ha);
+    lc.Close(hb);
+    lc.Close(hc);
+}
+
 TEST_F(LoadClassTest, TwentyHandlesAtMost)
 {
     Disk("f.txt", Bytes("x"));

@@ -1,0 +1,306 @@
+// Opening, checking, reading, rewriting and updating record files.
+#include "database/record_file.h"
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/strings.h"
+#include "platform/file.h"
+
+#include <cstring>
+
+#include "core/safeguards.h"
+
+namespace {
+
+constexpr int LOAD_FAILED = 0;
+constexpr int LOAD_OK = 1;
+constexpr int LOAD_MISSING = -1;
+
+bool ReadAt(FILE* f, long offset, void* dst, size_t n)
+{
+    if (fseek(f, offset, SEEK_SET) != 0) return false;
+    return n == 0 || fread(dst, 1, n, f) == n;
+}
+
+bool WriteAll(FILE* f, const void* src, size_t n) { return n == 0 || fwrite(src, 1, n, f) == n; }
+
+}  // namespace
+
+RecordFile::RecordFile(double version, const char* headerName)
+    : mode(MODE_READ), headerVersion(version), readPos(RECORD_HEADER_SIZE), closed(1), tempFile(nullptr),
+      updateFile(nullptr)
+{
+    CopyString(expectedName, headerName ? headerName : "");
+}
+
+RecordFile::~RecordFile()
+{
+    if (!closed) Close();
+    Reset();
+}
+
+void RecordFile::Reset()
+{
+    if (tempFile) {
+        fclose(tempFile);
+        tempFile = nullptr;
+        platform::RemoveFile(tempPath.c_str());
+    }
+    if (updateFile) {
+        fclose(updateFile);
+        updateFile = nullptr;
+    }
+    index.clear();
+    data.clear();
+    data.shrink_to_fit();
+    readPos = RECORD_HEADER_SIZE;
+    closed = 1;
+}
+
+uint32_t RecordFile::DataEnd() const
+{
+    if (index.empty()) return RECORD_HEADER_SIZE;
+    return index.back().offset + index.back().size;
+}
+
+// Reads header and index, and checks them against the file before trusting any of it: the name
+// within its 15 bytes, a count of 0 or more, an index that fits, packed offsets and records that end
+// exactly where the index begins.
+int RecordFile::LoadTable(bool withData, FILE** keep)
+{
+    if (platform::IsDirectory(path.c_str())) return LOAD_FAILED;
+    FILE* f = platform::OpenFile(path.c_str(), keep ? "r+b" : "rb");
+    if (!f) return platform::FileExists(path.c_str()) ? LOAD_FAILED : LOAD_MISSING;
+
+    bool ok = fseek(f, 0, SEEK_END) == 0;
+    long fileSize = ok ? ftell(f) : -1;
+    uint8_t head[RECORD_HEADER_SIZE];
+    ok = fileSize >= RECORD_HEADER_SIZE && fileSize <= long(UINT32_MAX) && ReadAt(f, 0, head, sizeof head);
+    int32_t count = 0;
+    double version = 0;
+    if (ok) {
+        ByteReader r(head, sizeof head);
+        const uint8_t* name = r.Peek(RECORD_HEADER_NAME_SIZE);
+        ok = memchr(name, 0, RECORD_HEADER_NAME_SIZE) && strcmp(reinterpret_cast<const char*>(name), expectedName) == 0;
+        r.Skip(RECORD_HEADER_NAME_SIZE);
+        count = r.I32();
+        version = r.F64();
+        ok = ok && count >= 0 && RECORD_HEADER_SIZE + int64_t(RECORD_INDEX_ENTRY_SIZE) * count <= fileSize;
+    }
+    std::vector<RecordIndexEntry> entries;
+    long indexStart = fileSize - long(RECORD_INDEX_ENTRY_SIZE) * count;
+    if (ok) {
+        std::vector<uint8_t> raw(size_t(count) * RECORD_INDEX_ENTRY_SIZE);
+        ok = ReadAt(f, indexStart, raw.data(), raw.size());
+        ByteReader r(raw.data(), raw.size());
+        entries.resize(size_t(count));
+        uint64_t expected = RECORD_HEADER_SIZE;
+        for (RecordIndexEntry& e : entries) {
+            e.offset = r.U32();
+            e.id = r.I32();
+            e.size = r.U32();
+            if (e.offset != expected) ok = false;
+            expected += e.size;
+        }
+        ok = ok && expected == uint64_t(indexStart);
+    }
+    std::vector<uint8_t> bytes;
+    if (ok && withData) {
+        bytes.resize(size_t(indexStart - RECORD_HEADER_SIZE));
+        ok = ReadAt(f, RECORD_HEADER_SIZE, bytes.data(), bytes.size());
+    }
+    if (!ok) {
+        fclose(f);
+        return LOAD_FAILED;
+    }
+    index.swap(entries);
+    data.swap(bytes);
+    if (mode == MODE_READ) headerVersion = version;
+    if (keep)
+        *keep = f;
+    else
+        fclose(f);
+    return LOAD_OK;
+}
+
+int RecordFile::Open(const char* newPath, int newMode)
+{
+    if (!closed) Close();
+    Reset();
+    if (!newPath || (newMode != MODE_READ && newMode != MODE_REWRITE && newMode != MODE_UPDATE)) return 0;
+    mode = newMode;
+    path = newPath;
+
+    if (mode == MODE_READ) {
+        if (LoadTable(true, nullptr) != LOAD_OK) return 0;
+    } else if (mode == MODE_UPDATE) {
+        if (LoadTable(false, &updateFile) != LOAD_OK) {
+            Reset();
+            return 0;
+        }
+    } else {
+        // A table that exists but cannot be read is an error, not an empty table to write over it.
+        if (LoadTable(true, nullptr) == LOAD_FAILED) {
+            Reset();
+            return 0;
+        }
+        tempPath = path + ".tmp";
+        tempFile = platform::OpenFile(tempPath.c_str(), "wb");
+        if (!tempFile) {
+            Reset();
+            return 0;
+        }
+    }
+    readPos = RECORD_HEADER_SIZE;
+    closed = 0;
+    return 1;
+}
+
+int RecordFile::Close()
+{
+    if (closed) return 1;
+    int ok = 1;
+    if (mode == MODE_REWRITE)
+        ok = CloseRewrite();
+    else if (mode == MODE_UPDATE)
+        ok = CloseUpdate();
+    Reset();
+    return ok;
+}
+
+int RecordFile::CloseRewrite()
+{
+    data.resize(DataEnd() - RECORD_HEADER_SIZE);  // bytes written but never registered are dropped
+    ByteWriter head;
+    head.String(expectedName, RECORD_HEADER_NAME_SIZE);
+    head.I32(Count());
+    head.F64(headerVersion);
+    ByteWriter tail;
+    for (const RecordIndexEntry& e : index) {
+        tail.U32(e.offset);
+        tail.I32(e.id);
+        tail.U32(e.size);
+    }
+    bool ok = WriteAll(tempFile, head.Bytes().data(), head.Size()) && WriteAll(tempFile, data.data(), data.size()) &&
+              WriteAll(tempFile, tail.Bytes().data(), tail.Size()) && platform::SyncFile(tempFile);
+    ok = fclose(tempFile) == 0 && ok;
+    tempFile = nullptr;
+    // Only a completely written new table replaces the old one.
+    if (ok) ok = platform::RenameFile(tempPath.c_str(), path.c_str());
+    if (!ok) platform::RemoveFile(tempPath.c_str());
+    return ok;
+}
+
+int RecordFile::CloseUpdate()
+{
+    ByteWriter tail;
+    for (const RecordIndexEntry& e : index) {
+        tail.U32(e.offset);
+        tail.I32(e.id);
+        tail.U32(e.size);
+    }
+    ByteWriter count;
+    count.I32(Count());
+    bool ok = fseek(updateFile, long(DataEnd()), SEEK_SET) == 0 && WriteAll(updateFile, tail.Bytes().data(), tail.Size()) &&
+              fseek(updateFile, RECORD_HEADER_NAME_SIZE, SEEK_SET) == 0 && WriteAll(updateFile, count.Bytes().data(), 4);
+    ok = fclose(updateFile) == 0 && ok;
+    updateFile = nullptr;
+    return ok;
+}
+
+int RecordFile::SeekIndex(int i)
+{
+    if (closed || i < 0 || i >= Count()) return 0;
+    if (mode == MODE_READ) readPos = index[size_t(i)].offset;
+    return 1;
+}
+
+int RecordFile::SeekId(int id)
+{
+    int i = IndexOfId(id);
+    if (closed || i < 0) return 0;
+    readPos = index[size_t(i)].offset;
+    return 1;
+}
+
+int RecordFile::Read(void* dst, uint32_t size)
+{
+    if (closed || mode != MODE_READ) return 0;
+    if (uint64_t(readPos) + size > DataEnd()) return 0;
+    if (size) memcpy(dst, data.data() + (readPos - RECORD_HEADER_SIZE), size);
+    readPos += size;
+    return 1;
+}
+
+int RecordFile::Write(const void* src, uint32_t size)
+{
+    if (closed || mode != MODE_REWRITE) return 0;
+    // Offsets are 32 bits: the table must stay below 4 GiB with its index.
+    if (RECORD_HEADER_SIZE + uint64_t(data.size()) + size + uint64_t(Count() + 1) * RECORD_INDEX_ENTRY_SIZE > UINT32_MAX)
+        return 0;
+    const uint8_t* p = static_cast<const uint8_t*>(src);
+    data.insert(data.end(), p, p + size);
+    return 1;
+}
+
+int RecordFile::AddIndexEntry(int id, uint32_t size)
+{
+    if (closed || mode != MODE_REWRITE) return 0;
+    uint64_t written = RECORD_HEADER_SIZE + uint64_t(data.size());
+    if (DataEnd() + uint64_t(size) > written) return 0;
+    index.push_back({DataEnd(), id, size});
+    return 1;
+}
+
+int RecordFile::AppendRecord(int id, const void* src, uint32_t size)
+{
+    if (closed || mode != MODE_REWRITE || DataEnd() != RECORD_HEADER_SIZE + data.size()) return 0;
+    return Write(src, size) && AddIndexEntry(id, size);
+}
+
+int RecordFile::Delete(int i)
+{
+    if (closed || mode != MODE_REWRITE || i < 0 || i >= Count()) return 0;
+    RecordIndexEntry gone = index[size_t(i)];
+    auto from = data.begin() + (gone.offset - RECORD_HEADER_SIZE);
+    data.erase(from, from + gone.size);
+    index.erase(index.begin() + i);
+    for (size_t k = size_t(i); k < index.size(); k++) index[k].offset -= gone.size;
+    return 1;
+}
+
+int RecordFile::WriteAt(int i, const void* src, uint32_t size)
+{
+    if (closed || i < 0 || i >= Count()) return 0;
+    const RecordIndexEntry& e = index[size_t(i)];
+    if (size != e.size) return 0;
+    if (mode == MODE_REWRITE) {
+        if (size) memcpy(data.data() + (e.offset - RECORD_HEADER_SIZE), src, size);
+        return 1;
+    }
+    if (mode != MODE_UPDATE) return 0;
+    return fseek(updateFile, long(e.offset), SEEK_SET) == 0 && WriteAll(updateFile, src, size);
+}
+
+int RecordFile::HasId(int id) const { return IndexOfId(id) >= 0; }
+
+int RecordFile::IndexOfId(int id) const
+{
+    for (size_t i = 0; i < index.size(); i++)
+        if (index[i].id == id) return int(i);
+    return -1;
+}
+
+int RecordFile::NextFreeId() const
+{
+    int highest = 0;
+    for (const RecordIndexEntry& e : index)
+        if (e.id > highest) highest = e.id;
+    return highest + 1;
+}
+
+const RecordIndexEntry* RecordFile::Entry(int i) const
+{
+    if (i < 0 || i >= Count()) return nullptr;
+    return &index[size_t(i)];
+}
