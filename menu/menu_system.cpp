@@ -215,8 +215,12 @@ void MenuSystem::HideWindow(int id)
 
 void MenuSystem::DeleteWindow(Window* window)
 {
-    int slot;
-    if (!window || FindWindow(window->id, &slot) != window) return;
+    // A window no longer in the slots may be gone: find it by address before touching it.
+    int slot = -1;
+    for (int i = 0; i < windowCount && slot < 0; i++) {
+        if (windows[i] == window) slot = i;
+    }
+    if (!window || slot < 0) return;
     int id = window->id;
     if (window->visible) {
         window->SetVisible(0);

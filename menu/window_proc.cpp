@@ -2,6 +2,7 @@
 // dispatched on the main thread.
 #include "menu/window_proc.h"
 
+#include "gfx/render_target.h"
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "platform/text_encoding.h"
@@ -154,7 +155,7 @@ int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
         return 1;
     case WindowEvent::Moved: {
         if (display) {
-            Point origin{event.x, event.y};
+            ScreenPoint origin{event.x, event.y};
             display->SetOrigin(&origin);
         }
         return 1;

@@ -1,6 +1,7 @@
 // The window procedure: window events become input, input becomes keys, clicks and shut-down requests.
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
+#include "menu/window.h"
 #include "menu/window_proc.h"
 #include "menu_test_support.h"
 #include "platform/window_event.h"
@@ -163,15 +164,14 @@ TEST(MenuWindowProcMouse, ClicksReachTheGlobalCallbackWithSignedPositions)
             messages.push_back(Log()[i].message);
             points.push_back(*reinterpret_cast<const MousePoint*>(Log()[i].param));
         }
-        if (messages.size() == 1) {
-            EXPECT_EQ(menu.MouseX(), 100);
-        }
     }
     EXPECT_EQ(messages, (std::vector<int>{MM_LBUTTONDOWN, MM_LBUTTONUP, MM_RBUTTONDOWN, MM_RBUTTONUP}));
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[1].x, -45);
     EXPECT_EQ(points[1].y, 705);
     EXPECT_EQ(points[3].x, 7);
+    EXPECT_EQ(menu.MouseX(), 7);
+    EXPECT_EQ(menu.MouseY(), 8);
 }
 
 TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
