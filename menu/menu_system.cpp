@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<MenuDebugSink> gDebugSink{nullptr};
+std::atomic<int32_t> gInsertMode{1};
 
 }  // namespace
 
@@ -243,6 +244,10 @@ void MenuSystem::DeleteWindow(Window* window)
     redrawFlag = 1;
     fullRedraw = 1;
 }
+
+void MenuSystem::SetInsertMode(int insert) { gInsertMode.store(insert ? 1 : 0); }
+
+int MenuSystem::GetInsertMode() { return gInsertMode.load(); }
 
 void MenuSystem::StartRepeat(Window* window, Gadget* gadget)
 {

@@ -69,6 +69,10 @@ public:
     // Slot 0 is the bottom window, WindowCount() - 1 the topmost.
     Window* WindowAt(int slot) const;
 
+    // Process-wide: 1 makes every Input gadget insert, 0 overwrite.
+    void SetInsertMode(int insert);
+    static int GetInsertMode();
+
     void SetModalWindow(Window* window) { modalWindow = window; }
     void ClearModalWindow() { modalWindow = nullptr; }
     Window* GetModalWindow() const { return modalWindow; }
