@@ -32,6 +32,12 @@ void ReadEverything(LoadClass& lc)
     }
 }
 
+// One folder for the run's disk copies, removed at exit.
+struct TempFolder {
+    std::string path = platform::MakeTempDir("twkfuzzpack");
+    ~TempFolder() { platform::RemoveTree(path.c_str()); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (lc.AddEmbeddedResourceFile("FuzzPack")) ReadEverything(lc);
         RemoveEmbeddedResource("FuzzPack", PACK_RESOURCE_TYPE);
     }
-    static std::string path = platform::MakeTempDir("twkfuzzpack") + "/fuzz.pak";
+    static TempFolder folder;
+    static std::string path = folder.path + "/fuzz.pak";
     if (platform::WriteWholeFile(path.c_str(), data, size)) {
         LoadClass lc;
         if (lc.AddResourceFile(path.c_str())) ReadEverything(lc);
