@@ -8,4 +8,11 @@ twk_install_deps
 build=${TWK_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
+
+# Without a configured game installation the editor runs on the demo home generated into demo-home/.
+if [ -z "${TWEDIT_REGISTRY:-}" ] && ! "$build/tools/make_demo_home" --configured >/dev/null; then
+  TWEDIT_REGISTRY="$(cd "$build" && pwd)/demo-registry.ini"
+  "$build/tools/make_demo_home" "$PWD/demo-home" "$TWEDIT_REGISTRY"
+  export TWEDIT_REGISTRY
+fi
 exec "$build/app/twedit" "$@"
