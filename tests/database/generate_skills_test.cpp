@@ -90,3 +90,19 @@ TEST(GenerateSkillsTest, GroupCodesTakeTheirPositionsInTurn)
         EXPECT_TRUE(matched) << c.group;
     }
 }
+
+TEST(GenerateSkillsTest, DrawsInTheirOrderFromTheSeed)
+{
+    // Seed 1 draws 41, 18467, 6334, 26500, 19169, 15724, ...: the means take 41 (level 1 gives
+    // mB = mA = 1), skill 7 takes 18467 (r = 80 + 17, 97 * 50 / 100 = 48), then skills 9, 10, 11 and
+    // 12 take one draw each; skill 12 (weight 70) picks from 2..3 with 15724 and gets 2.
+    Player p;
+    platform::SeedRandom(1);
+    p.GenerateSkills(0, 1);
+    for (int k = 0; k < SKILL_COUNT; k++) {
+        double expected = k == 7 ? 48 : k == 8 ? 52 : k == 12 ? 2 : 1;
+        EXPECT_EQ(p.skills[k], expected) << k;
+    }
+    EXPECT_EQ(p.age, 25);
+    EXPECT_EQ(p.GetStrength(), 1);
+}
