@@ -99,7 +99,7 @@ void Sprites(benchmark::State& state, uint8_t flags, const std::vector<uint8_t>&
         benchmark::DoNotOptimize(screen.pixels.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE * 1e-9,
+    state.counters["per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE,
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
@@ -134,7 +134,7 @@ void ColourKeySpritesSDL(benchmark::State& state)
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE * 1e-9,
+    state.counters["per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE,
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
     SDL_FreeSurface(src);

@@ -270,6 +270,7 @@ void Image::Blit(Canvas* canvas, const uint8_t* data, size_t dataBytes, const ui
     const bool keyed = d.Layout() == ImageLayout::ColorKey;
     const int bpp = wide ? 2 : 1;
     const int drawn = PlainRows(b, dataBytes, rowSize, bpp);
+    if (drawn < 1) return;
     const uint8_t* src = data + size_t(b.skipY) * rowSize + size_t(b.skipX) * bpp;
     uint16_t* dst = c.pixels + size_t(b.y) * c.pitch + size_t(b.x);
     if (wide) {

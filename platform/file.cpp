@@ -125,6 +125,12 @@ bool IsDirectory(const char* name)
     return stat(MapPath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const char* name)
+{
+    struct stat st;
+    return lstat(MapPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int64_t FileSize(const char* name)
 {
     struct stat st;

@@ -21,6 +21,8 @@ FILE* OpenFile(const char* name, const char* mode);
 
 bool FileExists(const char* name);  // a file or a folder
 bool IsDirectory(const char* name);
+// A plain file (not a folder, device or link): what a failed write may remove.
+bool IsRegularFile(const char* name);
 // Size in bytes, or -1 when the file is missing.
 int64_t FileSize(const char* name);
 

@@ -96,6 +96,17 @@ TEST_F(PathTest, CopyRenameRemove)
     EXPECT_GT(platform::FreeSpace(root.c_str()), 0);
 }
 
+TEST_F(PathTest, RegularFilesAreToldFromFoldersDevicesAndLinks)
+{
+    std::string file = root + "\\sprites\\mouse.spr", link = root + "/editor/alias.spr";
+    ASSERT_TRUE(platform::MakeSymbolicLink(platform::MapPath(file.c_str()).c_str(), link.c_str()));
+    EXPECT_TRUE(platform::IsRegularFile(file.c_str()));
+    EXPECT_FALSE(platform::IsRegularFile(link.c_str()));
+    EXPECT_FALSE(platform::IsRegularFile((root + "/editor").c_str()));
+    EXPECT_FALSE(platform::IsRegularFile("/dev/null"));
+    EXPECT_FALSE(platform::IsRegularFile((root + "/none").c_str()));
+}
+
 TEST_F(PathTest, RemoveTreeDoesNotFollowLinks)
 {
     std::string outside = platform::MakeTempDir("twkkeep");

@@ -1,0 +1,253 @@
+// Picture reader and writer of TGA files: raw and run-length, colour-mapped, grey and true-colour.
+#include "gfx/picture.h"
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "gfx/canvas.h"
+#include "gfx/palette.h"
+#include "platform/file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/safeguards.h"
+
+namespace {
+
+constexpr size_t TGA_HEADER_SIZE = 18;
+constexpr uint8_t TGA_TOP_DOWN = 0x20;
+constexpr int TGA_MAX_PACKET = 128;
+
+bool IsRunLength(int type) { return type == 9 || type == 10 || type == 11; }
+bool IsGrey(int type) { return type == 3 || type == 11; }
+
+// One colour-map entry as blue, green, red; 15/16-bit entries are 5-5-5.
+void MapEntry(const uint8_t* p, int entryBytes, uint8_t* bgr)
+{
+    if (entryBytes >= 3) {
+        memcpy(bgr, p, 3);
+    } else if (entryBytes == 2) {
+        int v = p[0] | p[1] << 8;
+        bgr[0] = uint8_t((v & 0x1F) << 3);
+        bgr[1] = uint8_t(((v >> 5) & 0x1F) << 3);
+        bgr[2] = uint8_t(((v >> 10) & 0x1F) << 3);
+    } else {
+        bgr[0] = bgr[1] = bgr[2] = p[0];
+    }
+}
+
+// Whether the three pixels from p on, each bpp bytes, are equal.
+inline bool ThreeEqual(const uint8_t* p, int bpp) { return !memcmp(p, p + bpp, size_t(bpp)) && !memcmp(p, p + 2 * bpp, size_t(bpp)); }
+
+// Codes one row in packets that never cross its end.
+void EncodeRow(ByteWriter* out, const uint8_t* row, int n, int bpp)
+{
+    int i = 0;
+    while (i < n) {
+        const uint8_t* p = row + size_t(i) * size_t(bpp);
+        int left = n - i;
+        if (left == 1) {
+            out->U8(0);
+            out->Write(p, size_t(bpp));
+            i += 1;
+        } else if (left == 2) {
+            out->U8(1);
+            out->Write(p, size_t(bpp) * 2);
+            i += 2;
+        } else if (ThreeEqual(p, bpp)) {
+            int count = 3;
+            while (count < TGA_MAX_PACKET && i + count < n && !memcmp(p, p + size_t(count) * size_t(bpp), size_t(bpp))) {
+                count++;
+            }
+            out->U8(uint8_t((count - 1) | 0x80));
+            out->Write(p, size_t(bpp));
+            i += count;
+        } else {
+            int j = i + 1;
+            while (j < n && j - i < TGA_MAX_PACKET) {
+                if (j + 2 < n && ThreeEqual(row + size_t(j) * size_t(bpp), bpp)) break;
+                j++;
+            }
+            int count = j - i;
+            out->U8(uint8_t(count - 1));
+            out->Write(p, size_t(count) * size_t(bpp));
+            i = j;
+        }
+    }
+}
+
+}  // namespace
+
+int Picture::ReadTGA(Canvas* canvas, const char* upperCasedName, LoadClass* files)
+{
+    SetName(upperCasedName);
+    std::vector<uint8_t> bytes;
+    if (LoadBytes(name, files, &bytes) != 1) return 0;
+    return DecodeTGA(bytes.data(), bytes.size(), canvas);
+}
+
+int Picture::DecodeTGA(const uint8_t* data, size_t length, Canvas* canvas)
+{
+    Release();
+    ByteReader in(data, length);
+    if (!in.Has(TGA_HEADER_SIZE)) return 0;
+    int idLength = in.U8();
+    int mapType = in.U8();
+    int type = in.U8();
+    in.U16();  // first colour-map index
+    int mapLength = in.I16();
+    int mapEntryBits = in.U8();
+    in.U16();
+    in.U16();  // origin
+    int w = in.I16();
+    int h = in.I16();
+    int depth = in.U8();
+    int descriptor = in.U8();
+    if (w < 1 || h < 1 || depth < 1 || depth > 32 || mapLength < 0) return 0;
+    const int bpp = depth <= 8 ? 1 : depth <= 16 ? 2 : depth <= 24 ? 3 : 4;
+    in.Seek(TGA_HEADER_SIZE + size_t(idLength));
+
+    uint8_t table[768] = {};
+    bool hasPalette = false;
+    if (mapType == 1) {
+        // The whole map is skipped whatever its length; its first 256 entries become the palette.
+        int entryBytes = (mapEntryBits + 7) / 8;
+        if (entryBytes < 1) entryBytes = 1;
+        const uint8_t* map = in.Peek(size_t(mapLength) * size_t(entryBytes));
+        if (!map) return 0;
+        int entries = mapLength < 256 ? mapLength : 256;
+        for (int i = 0; i < entries; i++) MapEntry(map + size_t(i) * size_t(entryBytes), entryBytes, table + i * 3);
+        in.Skip(size_t(mapLength) * size_t(entryBytes));
+        hasPalette = true;
+    } else if (IsGrey(type)) {
+        for (int i = 0; i < 256; i++) table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = uint8_t(i);
+        hasPalette = true;
+    }
+
+    const uint64_t count = uint64_t(w) * uint64_t(h);
+    const size_t rowBytes = size_t(w) * size_t(bpp);
+    const bool rle = IsRunLength(type);
+    // The shortest data that can fill the picture; a shorter file is refused before allocating.
+    uint64_t least = rle ? (count + TGA_MAX_PACKET - 1) / TGA_MAX_PACKET * uint64_t(1 + bpp) : count * uint64_t(bpp);
+    if (least > in.Remaining()) return 0;
+    if (!Allocate(w, h, bpp, depth)) return 0;
+    const bool topDown = (descriptor & TGA_TOP_DOWN) != 0;
+    auto rowStart = [&](int fileRow) { return pixels + size_t(topDown ? fileRow : h - 1 - fileRow) * rowBytes; };
+
+    if (!rle) {
+        const uint8_t* src = in.Peek(size_t(count) * size_t(bpp));
+        for (int r = 0; r < h; r++) memcpy(rowStart(r), src + size_t(r) * rowBytes, rowBytes);
+    } else {
+        int fileRow = 0;
+        size_t col = 0;  // bytes filled in the current row
+        uint8_t* row = rowStart(0);
+        while (fileRow < h) {
+            if (!in.Has(1)) {
+                Release();
+                return 0;
+            }
+            int header = in.U8();
+            int n = (header & 0x7F) + 1;
+            if (header & 0x80) {
+                const uint8_t* px = in.Peek(size_t(bpp));
+                if (!px) {
+                    Release();
+                    return 0;
+                }
+                uint8_t pixel[4];
+                memcpy(pixel, px, size_t(bpp));
+                in.Skip(size_t(bpp));
+                while (n > 0 && fileRow < h) {
+                    memcpy(row + col, pixel, size_t(bpp));
+                    col += size_t(bpp);
+                    n--;
+                    if (col == rowBytes) {
+                        col = 0;
+                        if (++fileRow < h) row = rowStart(fileRow);
+                    }
+                }
+            } else {
+                // Packets run on across row ends.
+                while (n > 0 && fileRow < h) {
+                    size_t take = size_t(n) * size_t(bpp);
+                    if (take > rowBytes - col) take = rowBytes - col;
+                    if (!in.Read(row + col, take)) {
+                        Release();
+                        return 0;
+                    }
+                    col += take;
+                    n -= int(take / size_t(bpp));
+                    if (col == rowBytes) {
+                        col = 0;
+                        if (++fileRow < h) row = rowStart(fileRow);
+                    }
+                }
+            }
+        }
+    }
+    if (hasPalette) {
+        palette = new (std::nothrow) Palette(canvas ? canvas->is565 : 0, table, 0);
+        if (!palette) {
+            Release();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int Picture::SaveTGA(Canvas* canvas, int rle, const char* fileName) const
+{
+    if (!pixels || bytesPerPixel < 1 || bytesPerPixel > 4) return 0;
+    const bool indexed = bitsPerPixel == 8;
+    if (indexed && (!palette || !palette->colours)) return 0;
+    const int bpp = bytesPerPixel;
+    const size_t rowBytes = size_t(width) * size_t(bpp);
+
+    // 16-bit pixels of a 5-6-5 canvas are stored as 5-5-5.
+    std::vector<uint8_t> converted;
+    const uint8_t* source = pixels;
+    if (bpp == 2 && canvas && canvas->is565) {
+        size_t count = size_t(width) * size_t(height);
+        converted.resize(count * 2);
+        const uint16_t* src = reinterpret_cast<const uint16_t*>(pixels);
+        for (size_t i = 0; i < count; i++) {
+            uint16_t p = src[i];
+            uint16_t q = uint16_t(((p >> 1) & 0x7FE0) | (p & 0x1F));
+            converted[i * 2] = uint8_t(q);
+            converted[i * 2 + 1] = uint8_t(q >> 8);
+        }
+        source = converted.data();
+    }
+
+    ByteWriter out;
+    out.Bytes().reserve(TGA_HEADER_SIZE + 768 + (rle ? rowBytes + rowBytes / 64 + 2 : rowBytes) * size_t(height));
+    out.U8(0);
+    out.U8(indexed ? 1 : 0);
+    out.U8(uint8_t(indexed ? (rle ? 9 : 1) : (rle ? 10 : 2)));
+    out.U16(0);
+    out.U16(indexed ? 256 : 0);
+    out.U8(indexed ? 24 : 0);
+    out.U16(0);
+    out.U16(0);
+    out.U16(uint16_t(width));
+    out.U16(uint16_t(height));
+    out.U8(bitsPerPixel);
+    out.U8(TGA_TOP_DOWN);
+    if (indexed) out.Write(palette->colours, 768);
+    for (int r = 0; r < height; r++) {
+        const uint8_t* row = source + size_t(r) * rowBytes;
+        if (rle) EncodeRow(&out, row, width, bpp);
+        else out.Write(row, rowBytes);
+    }
+
+    FILE* f = platform::OpenFile(fileName, "wb");
+    if (!f) return 0;
+    const std::vector<uint8_t>& bytes = out.Bytes();
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = fflush(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    // A half-written picture is worse than none; devices and links are never removed.
+    if (!ok && platform::IsRegularFile(fileName)) platform::RemoveFile(fileName);
+    return ok ? 1 : 0;
+}
