@@ -1,8 +1,11 @@
 // Generates the demo home directory from the sources in tools/demo_home/.
 #include "tools/demo_home.h"
 
+#include "gfx/picture.h"
 #include "platform/file.h"
+#include "tools/demo_art.h"
 #include "tools/language_compiler.h"
+
 
 #include "core/safeguards.h"
 
@@ -39,6 +42,20 @@ int MakeFolder(const std::string& path)
     return r == platform::MakeDirResult::Created || r == platform::MakeDirResult::AlreadyDirectory;
 }
 
+// A 24-bit run-length TGA of the artwork; the program dithers it to 16 bits when it loads it.
+int WritePicture(const DemoArt& art, const std::string& path)
+{
+    Picture picture(art.width, art.height, 3);
+    if (!picture.pixels) return 0;
+    for (size_t i = 0; i < art.rgb.size(); i++) {
+        uint32_t c = art.rgb[i];
+        picture.pixels[i * 3] = uint8_t(c);
+        picture.pixels[i * 3 + 1] = uint8_t(c >> 8);
+        picture.pixels[i * 3 + 2] = uint8_t(c >> 16);
+    }
+    return picture.SaveTGA(nullptr, 1, path.c_str());
+}
+
 }  // namespace
 
 const char* DemoHomeSourceDir() { return TWK_DEMO_HOME_SOURCES; }
@@ -61,5 +78,14 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     std::string texts = Join(sourceDir, "texts.txt");
     if (!CompileLanguageFile(texts.c_str(), Join(folder, "twedit.ldf").c_str(), &why))
         return Fail(error, texts + ": " + why);
+
+    const struct {
+        const char* name;
+        int info;
+    } pictures[] = {{"pictures\\editor.tga", 0}, {"pictures\\editoraol2.tga", 1}};
+    for (const auto& p : pictures) {
+        std::string path = Join(folder, p.name);
+        if (!WritePicture(DrawBackground(p.info), path)) return Fail(error, "cannot write " + path);
+    }
     return 1;
 }

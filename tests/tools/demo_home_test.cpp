@@ -1,7 +1,11 @@
 // The demo home: its folders, its language texts and their formats, and byte-identical regeneration.
 #include "tools/demo_home.h"
 
+#include "app/setup_resources.h"
 #include "core/language.h"
+#include "core/load_class.h"
+#include "gfx/canvas.h"
+#include "gfx/picture.h"
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +116,26 @@ TEST_F(DemoHomeTest, LanguageTextsAndTheirFormats)
     EXPECT_EQ(distinct(199, 30), 30);
     EXPECT_EQ(distinct(ATTRIBUTE_TEXT_FIRST, ATTRIBUTE_TEXT_COUNT), ATTRIBUTE_TEXT_COUNT);
     EXPECT_STREQ(NationTexts[12 - 2], GetText(94));  // the default nation code 12
+}
+
+// Every asset loads with the program's own loaders through the file layer, by the names the program uses.
+TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
+{
+    LoadClass* files = SetupResources((home_ + "/").c_str());
+    ASSERT_NE(files, nullptr);
+    for (int is565 = 0; is565 < 2; is565++) {
+        Canvas canvas;
+        canvas.SetPixelMode(is565);
+        for (const char* name : {"editor.tga", "Editor.tga", "editoraol2.tga"}) {
+            int error = -1;
+            Picture picture(name, &canvas, files, &error);
+            EXPECT_EQ(error, 0) << name;
+            EXPECT_EQ(picture.width, 800) << name;
+            EXPECT_EQ(picture.height, 600) << name;
+            EXPECT_NE(picture.ConvertTo16(&canvas, 1), nullptr) << name;
+        }
+    }
+    delete files;
 }
 
 TEST_F(DemoHomeTest, RegeneratesTheSameBytes)
