@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/safeguards.h"
 
@@ -53,42 +54,47 @@ int Picture::DecodePCX(const uint8_t* data, size_t length, Canvas* canvas)
     // Zeroed: a line shorter than the width leaves its last pixels black.
     if (!Allocate(w, h, planes, planes * 8)) return 0;
 
-    const uint8_t* p = data + in.Pos();
-    const uint8_t* end = data + length;
     const size_t pixelBytes = size_t(planes);
     const size_t lineWidth = size_t(bytesPerLine);
+    const size_t stored = lineWidth < size_t(w) ? lineWidth : size_t(w);
+    std::vector<uint8_t> line(lineTotal);
+    // The packets are read straight from the bytes, each step checked against their end.
+    const uint8_t* at = data + in.Pos();
+    const uint8_t* const end = data + length;
     for (int y = 0; y < h; y++) {
-        uint8_t* row = pixels + size_t(y) * size_t(w) * pixelBytes;
-        size_t k = 0;  // decoded bytes of this row, across its planes
-        size_t plane = 0, at = 0;
+        // A row's planes are decoded as one run of bytes: a run may pass from one plane into the next,
+        // and what passes the last plane is dropped.
+        size_t k = 0;
+        uint8_t* out = line.data();
         while (k < lineTotal) {
-            if (p >= end) {
+            if (at == end) {
                 Release();
                 return 0;
             }
-            int c = *p++;
-            int n = 1;
-            if (c >= 0xC0) {
-                if (p >= end) {
-                    Release();
-                    return 0;
-                }
-                n = c & 0x3F;
-                c = *p++;
+            uint8_t c = *at++;
+            if (c < 0xC0) {
+                out[k++] = c;
+                continue;
             }
-            // What passes the row's last plane is dropped.
-            for (; n > 0 && k < lineTotal; n--, k++) {
-                if (at < size_t(w)) row[at * pixelBytes + (pixelBytes - 1 - plane)] = uint8_t(c);
-                if (++at == lineWidth) {
-                    at = 0;
-                    plane++;
-                }
+            if (at == end) {
+                Release();
+                return 0;
             }
+            size_t n = size_t(c & 0x3F);
+            if (n > lineTotal - k) n = lineTotal - k;
+            memset(out + k, *at++, n);
+            k += n;
+        }
+        uint8_t* row = pixels + size_t(y) * size_t(w) * pixelBytes;
+        for (size_t plane = 0; plane < pixelBytes; plane++) {
+            const uint8_t* src = line.data() + plane * lineWidth;
+            uint8_t* dst = row + (pixelBytes - 1 - plane);
+            for (size_t x = 0; x < stored; x++) dst[x * pixelBytes] = src[x];
         }
     }
     if (planes == 1) {
         // The marker byte, then 256 entries of red, green, blue.
-        in.Seek(size_t(p - data));
+        in.Seek(size_t(at - data));
         in.Skip(1);
         const uint8_t* rgb = in.Peek(768);
         if (!rgb) {

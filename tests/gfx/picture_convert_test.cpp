@@ -347,6 +347,27 @@ TEST_F(PictureTgaWriterTest, ScreenshotOfA565ScreenIsType10With555Pixels)
     EXPECT_EQ(At(back, 1, 0), 0x7C1F);
 }
 
+TEST_F(PictureTgaWriterTest, PictureDrawnInCodeComesBackOnA565Screen)
+{
+    Canvas screen;
+    screen.SetPixelMode(1);
+    Picture background(800, 600, 16);
+    Canvas canvas(&screen);
+    background.AttachCanvas(&canvas);
+    Rect all{0, 0, 800, 600}, panel{100, 50, 700, 550};
+    canvas.FillRect(&all, 0x00FF0000, 1);  // blue
+    canvas.FillRect(&panel, 0x0000FF00, 1);  // the colour key, pure green
+    std::string path = root + "/back.tga";
+    ASSERT_EQ(background.SaveTGA(&screen, 1, path.c_str()), 1);
+    int error = -1;
+    Picture back(path.c_str(), &screen, nullptr, &error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(back.size, background.size);
+    EXPECT_EQ(memcmp(back.pixels, background.pixels, size_t(back.size)), 0);
+    EXPECT_EQ(At(back, 0, 0), 0x001F);
+    EXPECT_EQ(At(back, 100, 50), 0x07C0);
+}
+
 TEST_F(PictureTgaWriterTest, WriteFailuresAreReported)
 {
     Picture p(16, 16, 16);
