@@ -44,14 +44,51 @@ void PictureSize(uint32_t windowId, int* w, int* h)
     if (*w == 0 || *h == 0) SDL_GetWindowSize(window, w, h);
 }
 
+// The control character a key press types, as the window system of the original delivers it after the
+// key's own event (SDL sends no text for these): Backspace 8, Tab 9, Return 13, Escape 27, Ctrl+A..Z 1..26.
+int ControlCharacter(SDL_Keycode key, unsigned mod)
+{
+    if ((mod & KMOD_ALT) && !(mod & KMOD_CTRL)) return 0;
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) return 1 + int(key - SDLK_a);
+    if (mod & KMOD_CTRL) return 0;
+    switch (key) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
-int VirtualKeyFromSdl(SDL_Keycode key)
+int VirtualKeyFromSdl(SDL_Keycode key) { return VirtualKeyFromSdl(key, KMOD_NUM); }
+
+int VirtualKeyFromSdl(SDL_Keycode key, unsigned mod)
 {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + int(key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + int(key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + int(key - SDLK_F1);
+    // The keypad's digits are digits with Num Lock on, else the navigation keys printed on them
+    // (the middle one then has no key of its own).
+    bool numLock = (mod & KMOD_NUM) != 0;
     switch (key) {
+    case SDLK_KP_0: return numLock ? int(VK_NUMPAD0) : int(VK_INSERT);
+    case SDLK_KP_1: return numLock ? int(VK_NUMPAD0) + 1 : int(VK_END);
+    case SDLK_KP_2: return numLock ? int(VK_NUMPAD0) + 2 : int(VK_DOWN);
+    case SDLK_KP_3: return numLock ? int(VK_NUMPAD0) + 3 : int(VK_NEXT);
+    case SDLK_KP_4: return numLock ? int(VK_NUMPAD0) + 4 : int(VK_LEFT);
+    case SDLK_KP_5: return numLock ? int(VK_NUMPAD0) + 5 : int(VK_NONE);
+    case SDLK_KP_6: return numLock ? int(VK_NUMPAD0) + 6 : int(VK_RIGHT);
+    case SDLK_KP_7: return numLock ? int(VK_NUMPAD0) + 7 : int(VK_HOME);
+    case SDLK_KP_8: return numLock ? int(VK_NUMPAD0) + 8 : int(VK_UP);
+    case SDLK_KP_9: return numLock ? int(VK_NUMPAD0) + 9 : int(VK_PRIOR);
+    case SDLK_KP_PERIOD: return numLock ? int(VK_DECIMAL) : int(VK_DELETE);
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_RIGHT: return VK_RIGHT;
     case SDLK_UP: return VK_UP;
@@ -68,6 +105,14 @@ int VirtualKeyFromSdl(SDL_Keycode key)
     case SDLK_PAGEUP: return VK_PRIOR;
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_HELP: return VK_HELP;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     default: return VK_NONE;
     }
 }
@@ -133,13 +178,22 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         WindowEvent e = Blank(ev.type == SDL_KEYDOWN ? WindowEvent::KeyDown : WindowEvent::KeyUp);
-        e.virtualKey = VirtualKeyFromSdl(ev.key.keysym.sym);
+        e.virtualKey = VirtualKeyFromSdl(ev.key.keysym.sym, ev.key.keysym.mod);
         e.modifiers = Modifiers(ev.key.keysym.mod);
         e.repeat = ev.key.repeat != 0;
         handler(e, context);
+        if (ev.type == SDL_KEYDOWN) {
+            if (int c = ControlCharacter(ev.key.keysym.sym, ev.key.keysym.mod)) {
+                WindowEvent t = Blank(WindowEvent::Text);
+                t.text[0] = char(c);
+                handler(t, context);
+            }
+        }
         break;
     }
     case SDL_TEXTINPUT: {
+        // With Alt alone held a key is a system key and types nothing (AltGr arrives as right Alt).
+        if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) == KMOD_LALT) break;
         WindowEvent e = Blank(WindowEvent::Text);
         size_t n = strnlen(ev.text.text, sizeof e.text - 1);
         std::memcpy(e.text, ev.text.text, n);

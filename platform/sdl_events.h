@@ -10,7 +10,9 @@ namespace platform {
 // Hands the WindowEvents that one SDL event makes (none, one or more) to the handler.
 void TranslateSdlEvent(const SDL_Event& event, WindowEventHandler handler, void* context);
 
-// The virtual key of an SDL key, or VK_NONE.
+// The virtual key of an SDL key, or VK_NONE; the keypad as with Num Lock on.
 int VirtualKeyFromSdl(SDL_Keycode key);
+// The same with the modifiers of the key event (Num Lock decides what the keypad keys are).
+int VirtualKeyFromSdl(SDL_Keycode key, unsigned mod);
 
 }  // namespace platform

@@ -112,7 +112,7 @@ TEST(PlatformSdlEvents, KeysAndMouse)
         ev.key.keysym.sym = c.key;
         ev.key.keysym.mod = KMOD_LCTRL;
         auto out = Translate(ev);
-        ASSERT_EQ(out.size(), 1u);
+        ASSERT_GE(out.size(), 1u);  // Ctrl+letter also types its control character
         EXPECT_EQ(out[0].type, WindowEvent::KeyDown);
         EXPECT_EQ(out[0].virtualKey, c.vk) << c.key;
         EXPECT_EQ(out[0].modifiers, MOD_CTRL);

@@ -1,0 +1,83 @@
+// The window thread's life: open the window, make the Display, pump, then shut down in order.
+#include "app/window_thread.h"
+
+#include "core/fatal_error.h"
+#include "gfx/display.h"
+#include "menu/window_proc.h"
+#include "platform/clock.h"
+
+#include "core/safeguards.h"
+
+namespace {
+
+// How long one pump waits for events; the quit flag's wake-up ends the wait early.
+constexpr uint32_t PUMP_WAIT_MS = 250;
+
+}  // namespace
+
+WindowThread::WindowThread() : window(nullptr), display(nullptr), ready(0), quitFlag(0) {}
+
+WindowThread::~WindowThread()
+{
+    SetQuitFlag();
+    Join();
+}
+
+int WindowThread::Start(const platform::WindowOptions& opts, uint32_t timeoutMs)
+{
+    options = opts;
+    quitFlag = 0;
+    ready = 0;
+    if (!thread.Start(&WindowThread::Run, this)) return 0;
+    uint32_t deadline = platform::TimeMs() + timeoutMs;
+    while (!ready.load()) {
+        if (platform::TimeReached(platform::TimeMs(), deadline)) {
+            quitFlag = 1;
+            FatalError("WinMain : can\xB4t create the Main Window");
+        }
+        platform::SleepMs(5);
+    }
+    return display.load() != nullptr;
+}
+
+void WindowThread::SetQuitFlag()
+{
+    std::lock_guard<std::mutex> guard(wakeLock);
+    quitFlag = 1;
+    if (platform::Window* w = window.load()) w->Wake();
+}
+
+void WindowThread::Join() { thread.Join(); }
+
+void WindowThread::Run(void* arg)
+{
+    auto* self = static_cast<WindowThread*>(arg);
+    auto* w = new platform::Window;
+    if (!w->Open(self->options)) {
+        delete w;
+        self->quitFlag = 1;
+        self->ready = 1;
+        return;
+    }
+    w->SetEventHandler(MenuWindowProc, w);
+    auto* d = new Display;
+    d->SetMode(self->options.fullScreen ? DISPLAY_FULL_SYSTEM : DISPLAY_WINDOW_SYSTEM, w->Screen(),
+               self->options.width, self->options.height);
+    self->window = w;
+    self->display = d;
+    self->ready = 1;
+
+    while (!self->quitFlag.load() && w->Pump(PUMP_WAIT_MS)) {
+    }
+    if (w->IsOpen()) w->Close();
+    QuitEvent().Set();
+    // The menu system draws into the Display until the application has ended.
+    while (!self->quitFlag.load()) platform::SleepMs(10);
+    self->display = nullptr;
+    delete d;
+    {
+        std::lock_guard<std::mutex> guard(self->wakeLock);
+        self->window = nullptr;
+    }
+    delete w;
+}

@@ -1,0 +1,67 @@
+// The gadget base: hit tests, size and the tick list.
+#include "menu/gadget.h"
+
+#include "menu/menu_system.h"
+#include "menu/window.h"
+
+#include "core/safeguards.h"
+
+Gadget::Gadget(int id, int x, int y, Window* window)
+    : id(id), window(window), tooltip(nullptr), hoverValue(0), hoverNotify(0), clickable(1), grabbed(0),
+      disabled(0), visible(1), rect{x, y, x + 100, y + 20}, originX(x), originY(y), kind(GADGET_ANY),
+      tickHook(nullptr), tickHookData(nullptr), inTickList(0), mouseInside(0)
+{
+}
+
+Gadget::~Gadget()
+{
+    LeaveTickList();
+    delete[] tooltip;
+}
+
+void Gadget::Draw(Canvas*, int, int) {}
+
+MenuParam Gadget::HandleMessage(int, MenuParam, MenuParam) { return 0; }
+
+int Gadget::HitTest(int, int) { return 1; }
+
+int Gadget::HitTestHover(int x, int y) { return HitTest(x, y); }
+
+void Gadget::Tick(int elapsedMs)
+{
+    if (tickHook) tickHook(this, elapsedMs, tickHookData);
+}
+
+void Gadget::SetSize(int width, int height)
+{
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+}
+
+int Gadget::HitTestAt(int x, int y)
+{
+    if (grabbed) return 1;
+    if (!visible || !clickable) return 0;
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return 0;
+    return HitTest(x - originX, y - originY);
+}
+
+int Gadget::HitTestHoverAt(int x, int y)
+{
+    if (grabbed) return 1;
+    if (!visible) return 0;
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return 0;
+    return HitTestHover(x - originX, y - originY);
+}
+
+void Gadget::JoinTickList()
+{
+    if (inTickList || !window || !window->menu) return;
+    window->menu->AddTickGadget(this);
+}
+
+void Gadget::LeaveTickList()
+{
+    if (!inTickList || !window || !window->menu) return;
+    window->menu->RemoveTickGadget(this);
+}

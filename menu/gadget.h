@@ -1,0 +1,71 @@
+// The base of every window control: an id, a rectangle in the window's client area and the
+// operations through which the toolkit draws it, hands it messages and tests the pointer against it.
+#pragma once
+
+#include "menu/menu_all.h"
+
+#include <cstdint>
+
+class Canvas;
+
+enum GadgetKind : int {
+    GADGET_ANY = 0,
+    GADGET_BUTTON = 1,
+    GADGET_TEXT_BUTTON = 2,
+    GADGET_TEXT = 3,
+    GADGET_INPUT = 4,
+    GADGET_SLIDER = 5,
+    GADGET_STATIC = 6,
+    GADGET_GRAPHIC = 7,
+};
+
+class Gadget {
+public:
+    using TickHook = void (*)(Gadget* gadget, int elapsedMs, void* data);
+
+    // Origin and rectangle at (x, y), 100 x 20, clickable and visible.
+    Gadget(int id, int x, int y, Window* window);
+    // Leaves the tick list and frees the tooltip.
+    virtual ~Gadget();
+    Gadget(const Gadget&) = delete;
+    Gadget& operator=(const Gadget&) = delete;
+
+    // x, y: the window's client origin on the canvas.
+    virtual void Draw(Canvas* canvas, int x, int y);
+    // Answers a value, a pointer, or for mouse messages whether the gadget keeps the mouse; 0 when unhandled.
+    virtual MenuParam HandleMessage(int message, MenuParam a, MenuParam b);
+    // x, y relative to the origin.
+    virtual int HitTest(int x, int y);
+    virtual int HitTestHover(int x, int y);
+    virtual void Tick(int elapsedMs);
+
+    void SetSize(int width, int height);
+    // x, y in client coordinates.
+    int HitTestAt(int x, int y);
+    int HitTestHoverAt(int x, int y);
+
+    // Joins or leaves the MenuSystem's list of gadgets ticked every pump step.
+    void JoinTickList();
+    void LeaveTickList();
+
+    const char* GetTooltip() const { return tooltip; }
+    MenuParam GetHoverValue() const { return hoverValue; }
+    int GetHoverNotify() const { return hoverNotify; }
+
+    int32_t id;
+    Window* window;
+    char* tooltip;         // owned
+    MenuParam hoverValue;  // posted with MM_HOVER; no kind of gadget sets it yet
+    int32_t hoverNotify;
+    int32_t clickable;
+    int32_t grabbed;
+    int32_t disabled;
+    int32_t visible;
+    Rect rect;
+    int32_t originX, originY;
+    int32_t kind;
+    TickHook tickHook;
+    void* tickHookData;
+    int32_t inTickList;
+    int32_t mouseInside;
+};

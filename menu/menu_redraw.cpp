@@ -1,0 +1,150 @@
+// Redraw of the dirty parts of the screen at the end of every pump step, and the window thread's
+// presenter of lost areas.
+#include "gfx/canvas.h"
+#include "gfx/render_target.h"
+#include "menu/menu_system.h"
+#include "menu/window.h"
+#include "menu/window_proc.h"
+
+#include <algorithm>
+
+#include "core/safeguards.h"
+
+namespace {
+
+bool IsEmpty(const Rect& r) { return r.left == EMPTY_RECT_LEFT; }
+
+void Unite(Rect* into, const Rect& r)
+{
+    if (IsEmpty(*into)) {
+        *into = r;
+        return;
+    }
+    into->left = std::min(into->left, r.left);
+    into->top = std::min(into->top, r.top);
+    into->right = std::max(into->right, r.right);
+    into->bottom = std::max(into->bottom, r.bottom);
+}
+
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void MenuSystem::CreateCanvas()
+{
+    canvas = new Canvas(nullptr);
+    canvas->SetPixelMode(display && display->Is565() ? 1 : 0);
+}
+
+void MenuSystem::DeleteCanvas()
+{
+    delete canvas;
+    canvas = nullptr;
+}
+
+Rect MenuSystem::FrameInsets() const
+{
+    // The frame pieces come with the sprite set of the caches; until one is loaded a frame window has
+    // no frame around its client area.
+    return Rect{0, 0, 0, 0};
+}
+
+void MenuSystem::AddDirty(int left, int top, int right, int bottom) { Unite(&dirty, Rect{left, top, right, bottom}); }
+
+void MenuSystem::AddDirtyRect(const Rect* rect)
+{
+    if (rect) AddDirty(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+void MenuSystem::InvalidateAll() { AddDirty(0, 0, screenWidth, screenHeight); }
+
+void MenuSystem::SetDrawing(int on)
+{
+    if (QuitEvent().IsSet()) return;
+    LockScope guard(*menuLock);
+    drawingOn.store(on ? 1 : 0);
+}
+
+void MenuSystem::Update()
+{
+    if (invalidateRequest.exchange(0)) InvalidateAll();
+    LockScope guard(*menuLock);
+    bool anything = redrawFlag || !IsEmpty(dirty);
+    for (int i = 0; i < windowCount && !anything; i++) {
+        if (windows[i]->visible && windows[i]->IsDirty()) anything = true;
+    }
+    if (anything) Redraw();
+}
+
+void MenuSystem::Redraw()
+{
+    if (QuitEvent().IsSet()) return;
+    updateRect = Rect{0, 0, 0, 0};
+    LockScope guard(*menuLock);
+    // Without a display nothing is drawn; the dirty state stays for a later frame.
+    if (!drawingOn.load() || !display || !canvas || !display->BeginDraw(canvas)) return;
+    Compose();
+    display->EndDraw(canvas);
+    if (screenChanged) {
+        PostGlobal(MM_WINDOW_UPDATE, 0);
+        screenChanged = 0;
+    }
+    if (IsApplicationActive()) {
+        Rect shown = updateRect;
+        if (shown.left >= shown.right || shown.top >= shown.bottom) shown = Rect{0, 0, screenWidth, screenHeight};
+        display->Present(&shown);
+    }
+    redrawFlag = 0;
+}
+
+void MenuSystem::Compose()
+{
+    enum { NONE, AREA, FULL } mode = NONE;
+    Rect update{EMPTY_RECT_LEFT, 0, 0, 0};
+    if (fullRedraw) {
+        fullRedraw = 0;
+        redrawFlag = 0;
+        mode = FULL;
+        update = Rect{0, 0, screenWidth, screenHeight};
+    } else if (!IsEmpty(dirty)) {
+        mode = AREA;
+        update = dirty;
+    }
+    dirty = Rect{EMPTY_RECT_LEFT, 0, 0, 0};
+
+    for (int i = 0; i < windowCount; i++) {
+        Window* window = windows[i];
+        if (!window->visible) continue;
+        bool windowDirty = window->IsDirty();
+        bool draws = mode == FULL;
+        if (mode == NONE && windowDirty) {
+            mode = AREA;
+            window->GetDirtyRect(&update);
+            draws = true;
+        } else if (mode == AREA) {
+            // A clean window draws only where it overlaps what changed below it.
+            draws = windowDirty || Overlaps(window->windowRect, update);
+            if (windowDirty) {
+                Rect own;
+                window->GetDirtyRect(&own);
+                Unite(&update, own);
+            }
+        }
+        if (!draws) continue;
+        window->AddDirty(&update, 0);
+        window->Draw(canvas);
+    }
+    updateRect = IsEmpty(update) ? Rect{0, 0, 0, 0} : update;
+}
+
+void MenuSystem::PaintPresent(const Rect* rect)
+{
+    if (!rect || !drawingOn.load() || !IsApplicationActive() || !display) return;
+    Rect area{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, screenWidth),
+              std::min(rect->bottom, screenHeight)};
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    display->Present(&area);
+}

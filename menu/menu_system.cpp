@@ -1,0 +1,325 @@
+// MenuSystem core: construction, the pump step and its tick, posting, and the window slots.
+#include "menu/menu_system.h"
+
+#include "menu/gadget.h"
+#include "menu/window.h"
+#include "menu/window_proc.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/safeguards.h"
+
+namespace {
+
+std::atomic<MenuDebugSink> gDebugSink{nullptr};
+std::atomic<int32_t> gInsertMode{1};
+
+}  // namespace
+
+void SetMenuDebugSink(MenuDebugSink sink) { gDebugSink.store(sink); }
+
+void MenuDebug(const char* format, ...)
+{
+    MenuDebugSink sink = gDebugSink.load();
+    if (!sink) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    sink(text);
+}
+
+MenuSystem::MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height)
+    : focusChain(nullptr), redrawNow(0), display(display), canvas(nullptr), files(files), windows(),
+      dirty{EMPTY_RECT_LEFT, 0, 0, 0}, menuLock(new NamedLock("MenuCriticalSection")), captureWindow(nullptr),
+      modalWindow(nullptr), captureGadget(nullptr), focusGadget(nullptr), redrawFlag(1), fullRedraw(1),
+      windowCount(0), mouseX(0), mouseY(0), screenWidth(width), screenHeight(height), drawingOn(1),
+      hoverWindow(nullptr), hoverGadget(nullptr), tooltipWindow(nullptr), tooltipGadget(nullptr),
+      globalCallback(nullptr), pumpThread(platform::CurrentThreadId()), windowHandle(window), tickList(0),
+      repeatWindow(nullptr), repeatGadget(nullptr), repeatFirstDelay(REPEAT_FIRST_DELAY),
+      repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect{0, 0, 0, 0},
+      nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
+      invalidateRequest(0), mouseState(), clickPoint()
+{
+    CreateCanvas();
+    if (window) AttachMenuSystem(window, this);
+}
+
+MenuSystem::~MenuSystem()
+{
+    SetDrawing(0);
+    DetachMenuSystem(this);
+    // The owners of pending messages may be gone already: nothing more is delivered.
+    posted.CancelAll();
+    {
+        LockScope guard(*menuLock);
+        for (int i = windowCount - 1; i >= 0; i--) {
+            delete windows[i];
+            windows[i] = nullptr;
+        }
+        windowCount = 0;
+    }
+    captureWindow = modalWindow = hoverWindow = tooltipWindow = repeatWindow = nullptr;
+    captureGadget = focusGadget = hoverGadget = tooltipGadget = repeatGadget = nullptr;
+    DeleteCanvas();
+    delete menuLock;
+}
+
+int MenuSystem::Pump(int measure)
+{
+    pumpThread.store(platform::CurrentThreadId());
+    Tick();
+    uint64_t start = measure ? platform::PerfCounter() : 0;
+    InputEvent event;
+    if (input.Take(&event)) {
+        DispatchInput(event.message, event.wParam, event.x, event.y);
+        // A group change is on screen before the click's messages run.
+        if (redrawNow) {
+            redrawNow = 0;
+            Redraw();
+        }
+    }
+    RunPostedMessages();
+    Update();
+    if (!measure) return 0;
+    uint64_t frequency = platform::PerfFrequency();
+    if (!frequency) return 0;
+    return int((platform::PerfCounter() - start) * 1000 / frequency);
+}
+
+void MenuSystem::Tick()
+{
+    uint32_t now = platform::TimeMs();
+    uint32_t elapsed = ticked ? now - lastTickTime : 0;
+    if (elapsed > MAX_TICK_ELAPSED) elapsed = 0;
+    ticked = 1;
+    lastTickTime = now;
+
+    int count = tickList.Count();
+    for (int i = 0; i < count; i++) {
+        if (auto* gadget = static_cast<Gadget*>(tickList.Get(i))) gadget->Tick(int(elapsed));
+    }
+    if (repeatGadget) {
+        repeatCountdown -= int(elapsed);
+        if (repeatCountdown <= 0) {
+            // The overshoot is carried, so the repeats keep their rate whatever the pump's pace.
+            repeatCountdown += repeatInterval;
+            repeatGadget->HandleMessage(GM_REPEAT, 0, 0);
+        }
+    }
+    for (int i = 0; i < windowCount; i++) {
+        if (windows[i]) windows[i]->Tick(int(elapsed));
+    }
+}
+
+void MenuSystem::RunPostedMessages()
+{
+    PostedMessage entry;
+    // Each entry leaves the ring before its callback runs: a nested pump goes on with those behind it.
+    while (posted.Take(&entry)) {
+        if (entry.message == MM_USER || !entry.callback) continue;
+        entry.callback(entry.window, entry.id, entry.message, entry.param);
+    }
+}
+
+int MenuSystem::PostMessage(WindowCallback callback, Window* window, MenuParam id, int message, MenuParam param)
+{
+    return posted.Post(PostedMessage{callback, window, id, message, param});
+}
+
+int MenuSystem::PostGlobal(int message, MenuParam param)
+{
+    if (!globalCallback) return 0;
+    PostMessage(globalCallback, nullptr, 0, message, param);
+    return 1;
+}
+
+void MenuSystem::CancelMessages(Window* window) { posted.Cancel(window); }
+
+int MenuSystem::AllocWindowSlot(int* id)
+{
+    LockScope guard(*menuLock);
+    screenChanged = 1;
+    *id = nextWindowId++;
+    if (windowCount >= MAX_MENUS) {
+        MenuDebug("To many windows created. Please delete unused windows or change define 'MAX_MENUS' in "
+                  "'menu_all'");
+        return -1;
+    }
+    return windowCount++;
+}
+
+int MenuSystem::CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
+                                  uint32_t colour1, uint32_t colour2, uint32_t colour3)
+{
+    LockScope guard(*menuLock);
+    int id;
+    int slot = AllocWindowSlot(&id);
+    if (slot < 0) return -1;
+    const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
+    Window* window = new Window(this, x, y, width, height, callback, colours, FrameInsets());
+    window->id = id;
+    windows[slot] = window;
+    return id;
+}
+
+Window* MenuSystem::FindWindow(int id, int* slot)
+{
+    for (int i = 0; i < windowCount; i++) {
+        if (windows[i] && windows[i]->id == id) {
+            if (slot) *slot = i;
+            return windows[i];
+        }
+    }
+    if (slot) *slot = -1;
+    return nullptr;
+}
+
+int MenuSystem::GetWindowId(Window* window) { return window ? window->id : -1; }
+
+Window* MenuSystem::WindowAt(int slot) const
+{
+    if (slot < 0 || slot >= windowCount) return nullptr;
+    return windows[slot];
+}
+
+int MenuSystem::ShowWindow(int id)
+{
+    Window* window = FindWindow(id);
+    if (!window) return 0;
+    if (window->visible) return 1;
+    window->SetVisible(1);
+    screenChanged = 1;
+    AddDirtyRect(&window->windowRect);
+    PostGlobal(MM_WINDOW_SHOW, reinterpret_cast<MenuParam>(window));
+    return 1;
+}
+
+void MenuSystem::HideWindow(int id)
+{
+    Window* window = FindWindow(id);
+    if (!window || !window->visible) return;
+    AddDirtyRect(&window->windowRect);
+    screenChanged = 1;
+    window->SetVisible(0);
+    if (hoverWindow == window && hoverGadget) {
+        hoverGadget->HandleMessage(GM_MOUSE_LEAVE, 0, 0);
+        captureWindow = nullptr;
+        captureGadget = nullptr;
+    }
+    ClearWindowRefs(window);
+}
+
+void MenuSystem::DeleteWindow(Window* window)
+{
+    // A window no longer in the slots may be gone: find it by address before touching it.
+    int slot = -1;
+    for (int i = 0; i < windowCount && slot < 0; i++) {
+        if (windows[i] == window) slot = i;
+    }
+    if (!window || slot < 0) return;
+    int id = window->id;
+    if (window->visible) {
+        window->SetVisible(0);
+        // The callback sees MM_WINDOW_HIDE while its window still exists; everything else pending runs too.
+        RunPostedMessages();
+        // A callback may have deleted this window already; ids are never reused, pointers may be.
+        if (FindWindow(id, &slot) != window) return;
+    }
+    {
+        LockScope guard(*menuLock);
+        ClearWindowRefs(window);
+        if (FindWindow(id, &slot) != window) return;
+        for (int i = slot; i < windowCount - 1; i++) windows[i] = windows[i + 1];
+        windowCount--;
+        windows[windowCount] = nullptr;
+        CancelMessages(window);
+        delete window;
+    }
+    screenChanged = 1;
+    redrawFlag = 1;
+    fullRedraw = 1;
+}
+
+void MenuSystem::SetInsertMode(int insert) { gInsertMode.store(insert ? 1 : 0); }
+
+int MenuSystem::GetInsertMode() { return gInsertMode.load(); }
+
+void MenuSystem::StartRepeat(Window* window, Gadget* gadget)
+{
+    repeatWindow = window;
+    repeatGadget = gadget;
+    repeatCountdown = repeatFirstDelay;
+    if (gadget) gadget->HandleMessage(GM_REPEAT, 0, 0);
+}
+
+void MenuSystem::StopRepeat()
+{
+    repeatWindow = nullptr;
+    repeatGadget = nullptr;
+    repeatCountdown = 0;
+}
+
+void MenuSystem::AddTickGadget(Gadget* gadget)
+{
+    if (!gadget || gadget->inTickList) return;
+    tickList.Add(gadget);
+    gadget->inTickList = 1;
+}
+
+void MenuSystem::RemoveTickGadget(Gadget* gadget)
+{
+    if (!gadget || !gadget->inTickList) return;
+    tickList.Remove(gadget);
+    gadget->inTickList = 0;
+}
+
+void MenuSystem::ForgetFocus(Gadget* gadget)
+{
+    if (focusGadget == gadget) focusGadget = nullptr;
+}
+
+void MenuSystem::ClearGadgetRefs(Gadget* gadget)
+{
+    if (!gadget) return;
+    if (hoverGadget == gadget) {
+        hoverGadget = nullptr;
+        hoverWindow = nullptr;
+    }
+    if (captureGadget == gadget) {
+        captureGadget = nullptr;
+        captureWindow = nullptr;
+    }
+    if (tooltipGadget == gadget) {
+        if (gadget->GetHoverNotify()) gadget->window->PostMessage(gadget->id, MM_HOVER_LEAVE, 0);
+        tooltipGadget = nullptr;
+        tooltipWindow = nullptr;
+    }
+    if (repeatGadget == gadget) StopRepeat();
+    ForgetFocus(gadget);
+}
+
+void MenuSystem::ClearWindowRefs(Window* window)
+{
+    if (focusGadget && focusGadget->window == window) focusGadget = nullptr;
+    if (hoverWindow == window) {
+        hoverWindow = nullptr;
+        hoverGadget = nullptr;
+    }
+    if (captureWindow == window) {
+        captureWindow = nullptr;
+        captureGadget = nullptr;
+    }
+    if (tooltipWindow == window) {
+        if (tooltipGadget && tooltipGadget->GetHoverNotify())
+            window->PostMessage(tooltipGadget->id, MM_HOVER_LEAVE, 0);
+        tooltipWindow = nullptr;
+        tooltipGadget = nullptr;
+    }
+    if (repeatWindow == window) StopRepeat();
+    if (modalWindow == window) modalWindow = nullptr;
+}

@@ -1,0 +1,183 @@
+// The toolkit's central object: it owns the windows, queues input from the window thread, runs posted
+// messages on the main thread and draws the dirty parts of the screen, one Pump step at a time.
+#pragma once
+
+#include "core/list.h"
+#include "core/named_lock.h"
+#include "menu/input_ring.h"
+#include "menu/menu_all.h"
+#include "menu/post_ring.h"
+
+#include <atomic>
+#include <cstdint>
+
+class Canvas;
+class LoadClass;
+class RenderTarget;
+
+namespace platform {
+class Window;
+struct WindowEvent;
+}  // namespace platform
+
+// The pointer record handed to gadgets with each mouse message.
+struct MouseState {
+    int32_t x, y;    // client coordinates of the event
+    int32_t dx, dy;  // change since the previous mouse event
+    uint32_t keyFlags;
+    int32_t captured;  // 1 once the event went to a capture gadget
+};
+
+// A pointer position handed to callbacks with the raw button and click messages.
+struct MousePoint {
+    int32_t x, y;
+};
+
+class MenuSystem {
+public:
+    // display and window may be null (headless: nothing is drawn, no window is served).
+    MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height);
+    // Cancels every pending message, then deletes every window.
+    virtual ~MenuSystem();
+    MenuSystem(const MenuSystem&) = delete;
+    MenuSystem& operator=(const MenuSystem&) = delete;
+
+    // One step: tick, at most one input event, every posted message, redraw. With measure non-zero,
+    // the milliseconds the step took.
+    int Pump(int measure = 0);
+    void Tick();
+    void RunPostedMessages();
+
+    // 1 when queued.
+    int PostMessage(WindowCallback callback, Window* window, MenuParam id, int message, MenuParam param);
+    // Queues (global callback, null, 0, message, param); 0 without a global callback.
+    int PostGlobal(int message, MenuParam param);
+    void SetGlobalCallback(GlobalCallback callback) { globalCallback = callback; }
+    GlobalCallback GetGlobalCallback() const { return globalCallback; }
+    // Marks the window's pending messages as cancelled.
+    void CancelMessages(Window* window);
+
+    // A hidden frame window; its id, or -1 when MAX_MENUS windows exist.
+    int CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
+                          uint32_t colour1, uint32_t colour2, uint32_t colour3);
+    Window* FindWindow(int id, int* slot = nullptr);
+    int GetWindowId(Window* window);
+    int ShowWindow(int id);
+    void HideWindow(int id);
+    void DeleteWindow(Window* window);
+    int WindowCount() const { return windowCount; }
+    // Slot 0 is the bottom window, WindowCount() - 1 the topmost.
+    Window* WindowAt(int slot) const;
+
+    // Process-wide: 1 makes every Input gadget insert, 0 overwrite.
+    void SetInsertMode(int insert);
+    static int GetInsertMode();
+
+    void SetModalWindow(Window* window) { modalWindow = window; }
+    void ClearModalWindow() { modalWindow = nullptr; }
+    Window* GetModalWindow() const { return modalWindow; }
+
+    // Auto-repeat: message 61 now, after REPEAT_FIRST_DELAY, then every REPEAT_INTERVAL ms.
+    void StartRepeat(Window* window, Gadget* gadget);
+    void StopRepeat();
+    void AddTickGadget(Gadget* gadget);
+    void RemoveTickGadget(Gadget* gadget);
+    void ForgetFocus(Gadget* gadget);
+    // Forgets hover, capture, focus, tooltip and repeat state that points to the gadget or the window.
+    void ClearGadgetRefs(Gadget* gadget);
+    void ClearWindowRefs(Window* window);
+
+    // Input (window thread): one event into the ring; append = 0 lets it merge. 1 when queued or merged.
+    int PushInput(int append, uint32_t message, int32_t wParam, int32_t x, int32_t y);
+    // The window's events, on the window thread; 1 where the event was handled.
+    int HandleWindowMessage(const platform::WindowEvent& event);
+    int InputPending() const { return input.Pending(); }
+
+    // Input dispatch (main thread).
+    void DispatchInput(uint32_t message, int32_t wParam, int32_t x, int32_t y);
+    void DispatchKey(int key);
+    void DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags);
+    void DispatchWheel(uint32_t message, int32_t delta, int x, int y);
+    void ResendMouseMove();
+    void SetFocusGadget(Gadget* gadget);
+    Gadget* GetFocusGadget() const { return focusGadget; }
+    Gadget* GetCaptureGadget() const { return captureGadget; }
+
+    // Redraw.
+    void AddDirty(int left, int top, int right, int bottom);
+    void AddDirtyRect(const Rect* rect);
+    void InvalidateAll();
+    void SetDrawing(int on);
+    int IsDrawing() const { return drawingOn.load(); }
+    void Update();
+    void Redraw();
+    // The window thread's presenter of an area the window system lost.
+    void PaintPresent(const Rect* rect);
+    const Rect& GetDirty() const { return dirty; }
+    const Rect& GetUpdateRect() const { return updateRect; }
+
+    NamedLock& MenuLock() { return *menuLock; }
+    RenderTarget* GetDisplay() const { return display; }
+    Canvas* GetCanvas() const { return canvas; }
+    LoadClass* GetFiles() const { return files; }
+    platform::Window* GetWindowHandle() const { return windowHandle.load(); }
+    uint32_t GetPumpThread() const { return pumpThread.load(); }
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+    int MouseX() const { return mouseX; }
+    int MouseY() const { return mouseY; }
+
+    void* focusChain;  // set by the application, read only by its global callback
+    int32_t redrawNow;  // set after a group's selection changed: redraw before the click's messages run
+
+private:
+    int AllocWindowSlot(int* id);
+    // The frame pieces' sizes around a frame window's client area.
+    Rect FrameInsets() const;
+    void CreateCanvas();
+    void DeleteCanvas();
+    void Compose();
+
+    RenderTarget* display;
+    Canvas* canvas;
+    LoadClass* files;
+    Window* windows[MAX_MENUS];
+    Rect dirty;
+    NamedLock* menuLock;
+    Window* captureWindow;
+    Window* modalWindow;
+    Gadget* captureGadget;
+    Gadget* focusGadget;
+    int32_t redrawFlag;
+    int32_t fullRedraw;
+    int32_t windowCount;
+    int32_t mouseX, mouseY;
+    int32_t screenWidth, screenHeight;
+    std::atomic<int32_t> drawingOn;
+    InputRing input;
+    PostRing posted;
+    Window* hoverWindow;
+    Gadget* hoverGadget;
+    Window* tooltipWindow;
+    Gadget* tooltipGadget;
+    GlobalCallback globalCallback;
+    std::atomic<uint32_t> pumpThread;
+    std::atomic<platform::Window*> windowHandle;
+    PtrList tickList;
+    Window* repeatWindow;
+    Gadget* repeatGadget;
+    int32_t repeatFirstDelay;
+    int32_t repeatInterval;
+    int32_t repeatCountdown;
+    int32_t screenChanged;
+    Rect updateRect;
+    int32_t nextWindowId;
+    uint32_t lastTickTime;
+    int32_t ticked;  // 0 until the first tick
+    // Held buttons as the window thread saw them, for the key flags of mouse events.
+    int32_t leftHeld, rightHeld;
+    // Set by the window thread after reactivation; the pump then redraws the whole screen.
+    std::atomic<int32_t> invalidateRequest;
+    MouseState mouseState;
+    MousePoint clickPoint;
+};

@@ -1,0 +1,70 @@
+// SDL key events: the keys of the key table, and control characters typed after the key's own event.
+#include "platform/sdl_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::vector<WindowEvent> TranslateKey(SDL_Keycode key, uint16_t mod)
+{
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.mod = mod;
+    std::vector<WindowEvent> out;
+    TranslateSdlEvent(
+        ev, [](const WindowEvent& e, void* ctx) { static_cast<std::vector<WindowEvent>*>(ctx)->push_back(e); },
+        &out);
+    return out;
+}
+
+}  // namespace
+
+TEST(PlatformSdlKeys, KeyThenControlCharacter)
+{
+    struct Case {
+        SDL_Keycode key;
+        uint16_t mod;
+        int vk;
+        const char* typed;  // the text event after the key, or null
+    } cases[] = {
+        {SDLK_BACKSPACE, KMOD_NONE, VK_BACK, "\x08"},
+        {SDLK_TAB, KMOD_NONE, VK_TAB, "\x09"},
+        {SDLK_RETURN, KMOD_NONE, VK_RETURN, "\x0D"},
+        {SDLK_KP_ENTER, KMOD_NONE, VK_RETURN, "\x0D"},
+        {SDLK_ESCAPE, KMOD_NONE, VK_ESCAPE, "\x1B"},
+        {SDLK_a, KMOD_LCTRL, 'A', "\x01"},
+        {SDLK_p, KMOD_RCTRL, 'P', "\x10"},
+        {SDLK_z, KMOD_LCTRL, 'Z', "\x1A"},
+        {SDLK_p, KMOD_NONE, 'P', nullptr},          // printable text comes from SDL's own text event
+        {SDLK_x, KMOD_LALT, 'X', nullptr},          // a system key types nothing
+        {SDLK_p, KMOD_LCTRL | KMOD_LALT, 'P', nullptr},
+        {SDLK_BACKSPACE, KMOD_LCTRL, VK_BACK, nullptr},
+        {SDLK_F4, KMOD_LALT, VK_F1 + 3, nullptr},
+        {SDLK_F10, KMOD_NONE, VK_F10, nullptr},
+        {SDLK_PAUSE, KMOD_NONE, VK_PAUSE, nullptr},
+        {SDLK_HELP, KMOD_NONE, VK_HELP, nullptr},
+        {SDLK_KP_5, KMOD_NUM, VK_NUMPAD0 + 5, nullptr},
+        {SDLK_KP_7, KMOD_NONE, VK_HOME, nullptr},  // without Num Lock the keypad navigates
+        {SDLK_KP_3, KMOD_NONE, VK_NEXT, nullptr},
+        {SDLK_KP_PERIOD, KMOD_NONE, VK_DELETE, nullptr},
+        {SDLK_KP_PERIOD, KMOD_NUM, VK_DECIMAL, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto out = TranslateKey(c.key, c.mod);
+        ASSERT_EQ(out.size(), c.typed ? 2u : 1u) << c.key;
+        EXPECT_EQ(out[0].type, WindowEvent::KeyDown);
+        EXPECT_EQ(out[0].virtualKey, c.vk) << c.key;
+        if (c.typed) {
+            EXPECT_EQ(out[1].type, WindowEvent::Text);
+            EXPECT_EQ(std::string(out[1].text), std::string(c.typed)) << c.key;
+        }
+    }
+}
