@@ -15,7 +15,7 @@ constexpr uint32_t PUMP_WAIT_MS = 250;
 
 }  // namespace
 
-WindowThread::WindowThread() : window(nullptr), display(nullptr), ready(0), quitFlag(0) {}
+WindowThread::WindowThread() : softMouse(0), window(nullptr), display(nullptr), ready(0), quitFlag(0) {}
 
 WindowThread::~WindowThread()
 {
@@ -23,9 +23,10 @@ WindowThread::~WindowThread()
     Join();
 }
 
-int WindowThread::Start(const platform::WindowOptions& opts, uint32_t timeoutMs)
+int WindowThread::Start(const platform::WindowOptions& opts, int hideCursor, uint32_t timeoutMs)
 {
     options = opts;
+    softMouse = hideCursor ? 1 : 0;
     quitFlag = 0;
     ready = 0;
     if (!thread.Start(&WindowThread::Run, this)) return 0;
@@ -63,6 +64,7 @@ void WindowThread::Run(void* arg)
     auto* d = new Display;
     d->SetMode(self->options.fullScreen ? DISPLAY_FULL_SYSTEM : DISPLAY_WINDOW_SYSTEM, w->Screen(),
                self->options.width, self->options.height);
+    if (self->softMouse) w->ShowCursor(false);
     self->window = w;
     self->display = d;
     self->ready = 1;

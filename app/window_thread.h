@@ -21,8 +21,9 @@ public:
 
     // Starts the thread and waits in 5 ms steps until it reports ready, at most timeoutMs.
     // 1 when the window and the Display exist; 0 when the window could not be made (the quit flag
-    // is then set); a thread that never reports ready is a fatal error.
-    int Start(const platform::WindowOptions& options, uint32_t timeoutMs = 1000000);
+    // is then set); a thread that never reports ready is a fatal error. With softMouse the system
+    // cursor is hidden: the toolkit draws its own.
+    int Start(const platform::WindowOptions& options, int softMouse = 0, uint32_t timeoutMs = 1000000);
     // The application has ended: the thread leaves its pump, closes the window if it is still open,
     // sets the quit event and deletes the Display.
     void SetQuitFlag();
@@ -37,6 +38,7 @@ private:
 
     platform::Thread thread;
     platform::WindowOptions options;
+    int32_t softMouse;
     std::atomic<platform::Window*> window;
     std::atomic<Display*> display;
     std::atomic<int32_t> ready;

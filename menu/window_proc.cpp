@@ -41,8 +41,9 @@ uint32_t MouseKeyFlags(int modifiers, int leftHeld, int rightHeld)
 
 platform::ManualResetEvent& QuitEvent()
 {
-    static platform::ManualResetEvent event(false);
-    return event;
+    // Never destroyed: the window thread may still set it while the process ends.
+    static auto* event = new platform::ManualResetEvent(false);
+    return *event;
 }
 
 int IsApplicationActive() { return gApplicationActive.load(); }

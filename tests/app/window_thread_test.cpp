@@ -120,3 +120,15 @@ TEST(WindowThreadRun, SdlEventsArriveOnTheMainThreadInOrder)
     EXPECT_EQ(windowThread.GetDisplay(), nullptr);
     QuitEvent().Reset();
 }
+
+TEST(WindowThreadRun, WindowThatCannotOpenEndsTheThread)
+{
+    WindowThread windowThread;
+    platform::WindowOptions options;
+    options.width = 0;
+    EXPECT_EQ(windowThread.Start(options), 0);
+    windowThread.Join();
+    EXPECT_EQ(windowThread.IsReady(), 1);
+    EXPECT_EQ(windowThread.GetWindow(), nullptr);
+    EXPECT_EQ(windowThread.GetDisplay(), nullptr);
+}

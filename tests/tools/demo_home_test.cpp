@@ -1,0 +1,169 @@
+// The demo home: its folders, its language texts and their formats, and byte-identical regeneration.
+#include "tools/demo_home.h"
+
+#include "app/setup_resources.h"
+#include "core/language.h"
+#include "core/load_class.h"
+#include "gfx/canvas.h"
+#include "gfx/picture.h"
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The conversions of a printf format, one letter each ("%%" is none): "%-3d and %s" gives "ds".
+std::string Conversions(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; p++) {
+        if (*p != '%') continue;
+        p++;
+        if (*p == '%') continue;
+        while (*p && strchr("-+ #0123456789.hlLqjzt", *p)) p++;
+        if (!*p) break;
+        out += *p;
+    }
+    return out;
+}
+
+// Every file below folder by its path relative to it, with its bytes.
+void CollectFiles(const std::string& folder, const std::string& prefix,
+                  std::map<std::string, std::vector<unsigned char>>* out)
+{
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(folder.c_str(), &entries));
+    for (const platform::DirEntry& e : entries) {
+        std::string path = folder + "/" + e.name;
+        if (e.isDirectory) {
+            CollectFiles(path, prefix + e.name + "/", out);
+        } else {
+            std::vector<unsigned char> bytes;
+            ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), &bytes));
+            (*out)[prefix + e.name] = bytes;
+        }
+    }
+}
+
+class DemoHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = platform::MakeTempDir("demohome");
+        ASSERT_FALSE(home_.empty());
+        std::string error;
+        ASSERT_EQ(GenerateDemoHome(home_.c_str(), &error), 1) << error;
+    }
+    void TearDown() override
+    {
+        FreeLanguage();
+        platform::RemoveTree(home_.c_str());
+    }
+    std::string home_;
+};
+
+}  // namespace
+
+TEST_F(DemoHomeTest, MakesTheHomeFolders)
+{
+    for (int i = 0; i < DEMO_HOME_FOLDER_COUNT; i++)
+        EXPECT_TRUE(platform::IsDirectory((home_ + "/" + DEMO_HOME_FOLDERS[i]).c_str())) << DEMO_HOME_FOLDERS[i];
+    for (const char* name : {"pics/teams/big", "pics/teams/small", "pics/player", "sfx", "editor", "szenario",
+                             "export", "temp"})
+        EXPECT_TRUE(platform::IsDirectory((home_ + "/" + name).c_str())) << name;
+}
+
+TEST_F(DemoHomeTest, LanguageTextsAndTheirFormats)
+{
+    LoadLanguageFile((home_ + "/twedit.ldf").c_str());
+    ASSERT_EQ(TextCount(), 464);
+    for (int n = 0; n < 464; n++) EXPECT_STRNE(GetText(n), "") << "text " << n;
+
+    // Texts used as printf formats, with the conversions their callers pass.
+    const std::map<int, std::string> formats = {
+        {9, "dd"}, {56, "s"}, {70, "d"}, {77, "s"}, {419, "s"},
+    };
+    for (int n = 0; n < 464; n++) {
+        auto f = formats.find(n);
+        if (f != formats.end()) EXPECT_EQ(Conversions(GetText(n)), f->second) << "text " << n;
+        else EXPECT_EQ(strchr(GetText(n), '%'), nullptr) << "text " << n << ": " << GetText(n);
+    }
+
+    // The default data set's folder name: short and valid on every file system.
+    std::string dataSet = GetText(76);
+    EXPECT_LE(dataSet.size(), 16u);
+    EXPECT_EQ(dataSet.find_first_of("\\/:*?\"<>|. "), std::string::npos);
+
+    // The nation and position lists name every entry differently, case aside.
+    auto distinct = [](int first, int count) {
+        std::set<std::string> seen;
+        for (int i = first; i < first + count; i++) {
+            std::string t = GetText(i);
+            std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(tolower(c)); });
+            seen.insert(t);
+        }
+        return int(seen.size());
+    };
+    EXPECT_EQ(distinct(NATION_TEXT_FIRST, NATION_COUNT), NATION_COUNT);
+    EXPECT_EQ(distinct(POSITION_TEXT_FIRST, POSITION_COUNT), POSITION_COUNT);
+    EXPECT_EQ(distinct(199, 30), 30);
+    EXPECT_EQ(distinct(ATTRIBUTE_TEXT_FIRST, ATTRIBUTE_TEXT_COUNT), ATTRIBUTE_TEXT_COUNT);
+    EXPECT_STREQ(NationTexts[12 - 2], GetText(94));  // the default nation code 12
+}
+
+// Every asset loads with the program's own loaders through the file layer, by the names the program uses.
+TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
+{
+    LoadClass* files = SetupResources((home_ + "/").c_str());
+    ASSERT_NE(files, nullptr);
+    for (int is565 = 0; is565 < 2; is565++) {
+        Canvas canvas;
+        canvas.SetPixelMode(is565);
+        for (const char* name : {"editor.tga", "Editor.tga", "editoraol2.tga"}) {
+            int error = -1;
+            Picture picture(name, &canvas, files, &error);
+            EXPECT_EQ(error, 0) << name;
+            EXPECT_EQ(picture.width, 800) << name;
+            EXPECT_EQ(picture.height, 600) << name;
+            EXPECT_NE(picture.ConvertTo16(&canvas, 1), nullptr) << name;
+        }
+    }
+    delete files;
+}
+
+TEST_F(DemoHomeTest, RegeneratesTheSameBytes)
+{
+    std::map<std::string, std::vector<unsigned char>> first, second;
+    CollectFiles(home_, "", &first);
+    EXPECT_TRUE(first.count("twedit.ldf"));
+
+    std::string again = platform::MakeTempDir("demohome2");
+    ASSERT_EQ(GenerateDemoHome(again.c_str()), 1);
+    CollectFiles(again, "", &second);
+    platform::RemoveTree(again.c_str());
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) EXPECT_TRUE(second[name] == bytes) << name;
+
+    // Generating over an existing home replaces its files in place.
+    ASSERT_EQ(GenerateDemoHome(home_.c_str()), 1);
+    std::map<std::string, std::vector<unsigned char>> third;
+    CollectFiles(home_, "", &third);
+    EXPECT_TRUE(third == first);
+}
+
+TEST(DemoHomeErrorsTest, ReportsMissingSources)
+{
+    std::string home = platform::MakeTempDir("demohome3");
+    std::string error;
+    EXPECT_EQ(GenerateDemoHomeFrom(home.c_str(), (home + "/no-sources").c_str(), &error), 0);
+    EXPECT_NE(error.find("texts.txt"), std::string::npos) << error;
+    EXPECT_EQ(GenerateDemoHome("", &error), 0);
+    platform::RemoveTree(home.c_str());
+}

@@ -1,0 +1,263 @@
+// The demo home's artwork drawn in code.
+#include "tools/demo_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/safeguards.h"
+
+namespace {
+
+// The palette.
+constexpr uint32_t INK = 0x081020;          // outlines
+constexpr uint32_t STEEL_LIGHT = 0xA4BCD8;  // bevel light
+constexpr uint32_t STEEL = 0x5C7AA0;        // bevel body
+constexpr uint32_t STEEL_DARK = 0x2C3E5A;   // bevel shade
+constexpr uint32_t NIGHT = 0x18243A;        // pop-up and panel fill
+constexpr uint32_t GOLD = 0xE8B84A;         // accents
+
+uint32_t Mix(uint32_t a, uint32_t b, double t)
+{
+    if (t < 0) t = 0;
+    if (t > 1) t = 1;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
+// Colour of a bevel ring at depth d from the outside; lit: the ring faces the light (top, left).
+uint32_t FrameRing(int d, bool lit)
+{
+    switch (d) {
+    case 0: return INK;
+    case 1: return lit ? STEEL_LIGHT : STEEL_DARK;
+    case 2: return lit ? Mix(STEEL_LIGHT, STEEL, 0.5) : Mix(STEEL_DARK, STEEL, 0.5);
+    case 3:
+    case 4: return STEEL;
+    case 5: return lit ? STEEL_DARK : STEEL_LIGHT;
+    case 6: return INK;
+    default: return Mix(INK, NIGHT, 0.5);
+    }
+}
+
+uint32_t PopupRing(int d, bool lit)
+{
+    switch (d) {
+    case 0: return INK;
+    case 1: return lit ? STEEL_LIGHT : STEEL_DARK;
+    case 2:
+    case 3: return STEEL;
+    case 4: return INK;
+    default: return NIGHT;
+    }
+}
+
+// A square bevel piece of side n: which edges it belongs to decides each pixel's ring depth.
+// Sides: top, right, bottom, left as bits 1, 2, 4, 8.
+DemoArt BevelPiece(int n, int sides, uint32_t (*ring)(int, bool), uint32_t centre)
+{
+    DemoArt art(n, n);
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            int best = n, side = 0;
+            const int dist[4] = {y, n - 1 - x, n - 1 - y, x};
+            for (int s = 0; s < 4; s++)
+                if ((sides & (1 << s)) && dist[s] < best) {
+                    best = dist[s];
+                    side = s;
+                }
+            // Where two edges meet on the diagonal the lit one wins on its half.
+            if (best >= n) {
+                art.Set(x, y, centre);
+                continue;
+            }
+            bool lit = side == 0 || side == 3;
+            art.Set(x, y, ring(best, lit));
+        }
+    return art;
+}
+
+bool InsidePolygon(const double* xs, const double* ys, int count, double px, double py)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        if ((ys[i] > py) != (ys[j] > py) && px < (xs[j] - xs[i]) * (py - ys[i]) / (ys[j] - ys[i]) + xs[i])
+            inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+std::vector<uint16_t> DemoArt::To555(uint16_t key) const
+{
+    std::vector<uint16_t> out(rgb.size());
+    for (size_t i = 0; i < rgb.size(); i++) {
+        if (!opaque[i]) {
+            out[i] = key;
+            continue;
+        }
+        uint32_t c = rgb[i];
+        uint16_t p = uint16_t((((c >> 19) & 0x1F) << 10) | (((c >> 11) & 0x1F) << 5) | ((c >> 3) & 0x1F));
+        out[i] = p == key ? uint16_t(p ^ 1) : p;
+    }
+    return out;
+}
+
+DemoArt DrawFramePiece(int piece)
+{
+    // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left
+    static const int sides[8] = {1 | 8, 1, 1 | 2, 2, 2 | 4, 4, 4 | 8, 8};
+    return BevelPiece(FRAME_PIECE_SIZE, sides[piece & 7], FrameRing, NIGHT);
+}
+
+DemoArt DrawPopupPiece(int piece)
+{
+    // 3 x 3: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right
+    static const int sides[9] = {1 | 8, 1, 1 | 2, 8, 0, 2, 4 | 8, 4, 4 | 2};
+    return BevelPiece(POPUP_BORDER, sides[piece % 9], PopupRing, NIGHT);
+}
+
+DemoArt DrawTextButtonPiece(int number)
+{
+    int state = number % 3, part = number / 3;
+    const int w = TEXT_BUTTON_PIECE_WIDTH, h = TEXT_BUTTON_HEIGHT;
+    uint32_t top, bottom;
+    switch (state) {
+    case 1: top = 0x1A2A46, bottom = 0x3A5680; break;  // pressed: the light comes from below
+    case 2: top = 0x6A90C4, bottom = 0x30507E; break;  // hover
+    default: top = 0x4C6C98, bottom = 0x22365A; break;
+    }
+    DemoArt art(w, h);
+    for (int y = 0; y < h; y++) {
+        uint32_t body = Mix(top, bottom, double(y) / (h - 1));
+        for (int x = 0; x < w; x++) {
+            uint32_t c = body;
+            if (y == 0 || y == h - 1) c = INK;
+            else if (y == 1) c = state == 1 ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.6);
+            else if (y == h - 2) c = state == 1 ? Mix(body, STEEL_LIGHT, 0.4) : Mix(body, INK, 0.5);
+            if (part == 0) {
+                if (x == 0) c = INK;
+                else if (x == 1 && y > 0 && y < h - 1) c = state == 1 ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.5);
+            } else if (part == 2) {
+                if (x == w - 1) c = INK;
+                else if (x == w - 2 && y > 0 && y < h - 1) c = Mix(body, INK, 0.5);
+            }
+            art.Set(x, y, c);
+        }
+    }
+    // Rounded ends: the outermost corner pixels are transparent, the next ones outline.
+    if (part != 1) {
+        int edge = part == 0 ? 0 : w - 1, inner = part == 0 ? 1 : w - 2;
+        for (int y : {0, h - 1}) {
+            art.Clear(edge, y);
+            art.Set(inner, y, INK);
+        }
+        art.Set(edge, 1, INK);
+        art.Set(edge, h - 2, INK);
+    }
+    // A gold line marks the hovered button.
+    if (state == 2)
+        for (int x = 0; x < w; x++)
+            if (part == 1 || (part == 0 && x >= 2) || (part == 2 && x <= w - 3)) art.Set(x, h - 3, GOLD);
+    return art;
+}
+
+DemoArt DrawMouseCursor()
+{
+    const double xs[] = {0, 0, 4.2, 7.2, 9.4, 6.6, 11.4};
+    const double ys[] = {0, 15.6, 11.8, 18.2, 17.2, 10.8, 10.8};
+    const int w = 12, h = 19;
+    DemoArt art(w, h);
+    std::vector<uint8_t> in(size_t(w) * h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) in[size_t(y) * w + x] = InsidePolygon(xs, ys, 7, x + 0.5, y + 0.5);
+    in[0] = 1;  // the tip
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && in[size_t(y) * w + x]; };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!inside(x, y)) {
+                art.Clear(x, y);
+                continue;
+            }
+            bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            art.Set(x, y, edge ? INK : (y < 4 ? 0xFFFFFF : Mix(0xFFFFFF, 0xC8D4E4, y / 18.0)));
+        }
+    return art;
+}
+
+DemoArt DrawBackground(int info)
+{
+    const int w = 800, h = 600;
+    DemoArt art(w, h);
+    const uint32_t deep = 0x0C1426, mid = 0x1E3258, band = 0x080E1C;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            // A soft light from the upper middle over a vertical gradient.
+            double dx = (x - 400) / 520.0, dy = (y - 120) / 560.0;
+            double glow = 1.0 - std::sqrt(dx * dx + dy * dy);
+            uint32_t c = Mix(deep, mid, glow);
+            // Faint diagonal stripes like a mown pitch.
+            if (((x + y) / 40) % 2) c = Mix(c, 0x000000, 0.06);
+            art.Set(x, y, c);
+        }
+    // Title band with a gold rule under it, and a footer band.
+    for (int y = 0; y < 46; y++)
+        for (int x = 0; x < w; x++) art.Set(x, y, Mix(band, 0x14203A, y / 45.0));
+    for (int x = 0; x < w; x++) {
+        art.Set(x, 46, GOLD);
+        art.Set(x, 47, Mix(GOLD, deep, 0.6));
+    }
+    for (int y = 548; y < h; y++)
+        for (int x = 0; x < w; x++) art.Set(x, y, Mix(0x14203A, band, (y - 548) / 51.0));
+    for (int x = 0; x < w; x++) art.Set(x, 548, Mix(STEEL, deep, 0.3));
+
+    // Pitch markings in a line a shade lighter than the ground: halfway line, centre circle, boxes.
+    auto line = [&](int x, int y) {
+        uint32_t& c = art.rgb[size_t(y) * w + x];
+        c = Mix(c, STEEL_LIGHT, 0.10);
+    };
+    const int top = 80, bottom = 520, left = 60, right = 740;
+    for (int x = left; x <= right; x++) {
+        line(x, top);
+        line(x, bottom);
+    }
+    for (int y = top + 1; y < bottom; y++) {
+        line(left, y);
+        line(right, y);
+        line(400, y);
+    }
+    for (int a = 0; a < 720; a++) {
+        double t = a * 3.14159265358979 / 360.0;
+        line(400 + int(std::lround(std::cos(t) * 80)), 300 + int(std::lround(std::sin(t) * 80)));
+    }
+    for (int side = 0; side < 2; side++) {
+        int x0 = side ? right - 110 : left, x1 = side ? right : left + 110;
+        for (int x = x0; x <= x1; x++) {
+            line(x, 190);
+            line(x, 410);
+        }
+        int xe = side ? x0 : x1;
+        for (int y = 191; y < 410; y++) line(xe, y);
+    }
+
+    if (info) {
+        // A framed panel for the information page, bevelled like the requester frame.
+        const int px = 150, py = 110, pw = 500, ph = 380;
+        for (int y = 0; y < ph; y++)
+            for (int x = 0; x < pw; x++) {
+                const int dist[4] = {y, pw - 1 - x, ph - 1 - y, x};
+                int side = 0;
+                for (int k = 1; k < 4; k++)
+                    if (dist[k] < dist[side]) side = k;
+                int d = dist[side];
+                if (d < 7) art.Set(px + x, py + y, FrameRing(d, side == 0 || side == 3));
+                else art.Set(px + x, py + y, Mix(NIGHT, 0x243456, double(y) / ph));
+            }
+        for (int x = px + 30; x < px + pw - 30; x++) art.Set(x, py + 60, GOLD);
+    }
+    return art;
+}

@@ -1,0 +1,18 @@
+// The demo home directory: our own language file, fonts, toolkit sprites and pictures, made from the
+// sources in tools/demo_home/ so that the program runs without a game installation.
+#pragma once
+
+#include <string>
+
+// The folder of the sources (texts.txt and the rest) in this checkout.
+const char* DemoHomeSourceDir();
+
+// Writes a whole home into folder (made when missing; files already there are replaced). The same
+// sources give the same bytes on every run. 1 on success; 0 with the reason in *error.
+int GenerateDemoHome(const char* folder, std::string* error = nullptr);
+// The same from sources in another folder.
+int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string* error);
+
+// The folders of a home, in the order they are made ('\' separated, no trailing separator).
+extern const char* const DEMO_HOME_FOLDERS[];
+extern const int DEMO_HOME_FOLDER_COUNT;
