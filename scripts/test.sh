@@ -15,7 +15,6 @@ cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TWK_HEADLESS=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # The threads of the input ring once more, under ThreadSanitizer: a small build of just that test.
 tsan=${TWK_TSAN_BUILD:-build-tsan}
@@ -24,3 +23,6 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTWK_TSAN=ON -DTWK_TESTS=ON -DTWK_BENCH=OFF -DTWK_WERROR=ON >/dev/null
 cmake --build "$tsan" -j "$(nproc)" --target test_menu
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/test_menu" --gtest_filter='MenuInputStress.*'
+
+# Last, so that the test runner's summary closes the output.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
