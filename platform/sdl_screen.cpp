@@ -66,6 +66,7 @@ int SdlScreen::Flip() { return Blit(0, 0, width, height, false); }
 
 int SdlScreen::Blit(int left, int top, int right, int bottom, bool fromPrimary)
 {
+    bool needWake = false;
     {
         std::lock_guard<std::mutex> hold(mutex);
         if (width == 0) return SCREEN_INVALID;
@@ -80,7 +81,9 @@ int SdlScreen::Blit(int left, int top, int right, int bottom, bool fromPrimary)
             return SCREEN_OK;
         }
         CopyRect(shown, back, left, top, right, bottom);
-        if (dirtyLeft >= dirtyRight) {
+        // One wake-up per batch: the window thread takes every rectangle presented until it runs.
+        needWake = dirtyLeft >= dirtyRight;
+        if (needWake) {
             dirtyLeft = left;
             dirtyTop = top;
             dirtyRight = right;
@@ -92,7 +95,7 @@ int SdlScreen::Blit(int left, int top, int right, int bottom, bool fromPrimary)
             dirtyBottom = std::max(dirtyBottom, bottom);
         }
     }
-    if (wake) wake(wakeContext);
+    if (needWake && wake) wake(wakeContext);
     return SCREEN_OK;
 }
 

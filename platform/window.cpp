@@ -119,7 +119,18 @@ void Window::Impl::ApplyFullScreen()
 {
     bool full = false;
     if (!screen->WantsFullScreen(&full) || full == appliedFullScreen.load()) return;
-    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_DisplayMode desktop;
+    if (full && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, desktop.w, desktop.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     appliedFullScreen = full;
 }
 
@@ -200,9 +211,18 @@ int Window::Open(const WindowOptions& options)
     impl->screen->SetRgb555(rgb555);
 
     std::string title = Cp1252ToUtf8(options.title ? options.title : "");
-    uint32_t flags = SDL_WINDOW_SHOWN | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                     options.height, flags);
+    uint32_t flags = SDL_WINDOW_SHOWN;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, cw = options.width, ch = options.height;
+    SDL_DisplayMode desktop;
+    if (options.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Made at the desktop's size without a frame, so that it covers the screen also where no window
+        // manager carries out the full-screen request.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = y = 0;
+        cw = desktop.w;
+        ch = desktop.h;
+    }
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), x, y, cw, ch, flags);
     if (!w) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
