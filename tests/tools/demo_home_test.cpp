@@ -172,7 +172,9 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
             ASSERT_EQ(error, 0) << name;
             EXPECT_GT(font.lineHeight, 0) << name;
             // The list rows of the dialogs lie 11 pixels apart.
-            if (strcmp(name, "BANKGOTHIC_08.fnt") == 0) EXPECT_LE(font.lineHeight, 11);
+            if (strcmp(name, "BANKGOTHIC_08.fnt") == 0) {
+                EXPECT_LE(font.lineHeight, 11);
+            }
             for (int code = 33; code < 256; code++) {
                 // Delete, the codes Windows-1252 leaves undefined, the no-break space and the soft hyphen
                 // draw nothing.
