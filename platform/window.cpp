@@ -28,6 +28,7 @@ struct Window::Impl {
     std::atomic<bool> appliedFullScreen{false};
     bool announceActive = false;
     int width = 0, height = 0;
+    int posX = -1, posY = -1;
 
     std::atomic<bool> open{false};
     std::atomic<bool> active{false};
@@ -129,7 +130,8 @@ void Window::Impl::ApplyFullScreen()
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, width, height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowPosition(window, posX < 0 ? int(SDL_WINDOWPOS_CENTERED) : posX,
+                              posY < 0 ? int(SDL_WINDOWPOS_CENTERED) : posY);
     }
     appliedFullScreen = full;
 }
@@ -212,7 +214,9 @@ int Window::Open(const WindowOptions& options)
 
     std::string title = Cp1252ToUtf8(options.title ? options.title : "");
     uint32_t flags = SDL_WINDOW_SHOWN;
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, cw = options.width, ch = options.height;
+    int x = options.x < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.x;
+    int y = options.y < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.y;
+    int cw = options.width, ch = options.height;
     SDL_DisplayMode desktop;
     if (options.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Made at the desktop's size without a frame, so that it covers the screen also where no window
@@ -248,6 +252,8 @@ int Window::Open(const WindowOptions& options)
     impl->owner = CurrentThreadId();
     impl->width = options.width;
     impl->height = options.height;
+    impl->posX = options.x;
+    impl->posY = options.y;
     impl->appliedFullScreen = options.fullScreen;
     impl->screen->Attach(w, r);
     {

@@ -15,6 +15,7 @@ struct WindowOptions {
     const char* title = "TWK-Editor";  // Windows-1252
     int width = 800;                   // the picture's size; the window's client area in a window
     int height = 600;
+    int x = -1, y = -1;                // the window's place on the desktop; -1 centres it
     bool fullScreen = false;           // desktop full screen, the picture scaled to it
     bool rgb555 = false;               // 5-5-5 pixels instead of 5-6-5; also TWK_PIXEL_FORMAT=555
 };

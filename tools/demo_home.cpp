@@ -1,10 +1,15 @@
 // Generates the demo home directory from the sources in tools/demo_home/.
 #include "tools/demo_home.h"
 
+#include "core/strings.h"
+#include "gfx/image_descriptor.h"
 #include "gfx/picture.h"
+#include "gfx/sprite.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/font_writer.h"
 #include "tools/language_compiler.h"
+#include "tools/sprite_writer.h"
 
 
 #include "core/safeguards.h"
@@ -56,6 +61,35 @@ int WritePicture(const DemoArt& art, const std::string& path)
     return picture.SaveTGA(nullptr, 1, path.c_str());
 }
 
+// Magenta: the key of every keyed sprite; no opaque pixel of the artwork takes it.
+constexpr uint16_t SPRITE_KEY = 0x7C1F;
+
+// A 16-bit sprite of the artwork, with the colour key when any pixel is transparent.
+int WriteSprite(const DemoArt& art, const std::string& path)
+{
+    bool keyed = false;
+    for (uint8_t o : art.opaque) keyed = keyed || !o;
+    Sprite* sprite = MakeSprite16(art.width, art.height, art.To555(SPRITE_KEY), SPRITE_KEY, keyed ? IMAGE_COLOR_KEY : 0);
+    if (!sprite) return 0;
+    // A blank sprite holds its full width as a row size in bytes; a sprite file holds it in pixels,
+    // which is what the frame and pop-up layouts measure the pieces with.
+    sprite->descriptor.fullWidth = uint16_t(art.width);
+    sprite->descriptor.fullHeight = uint16_t(art.height);
+    int ok = WriteSpriteFile(sprite, path.c_str());
+    delete sprite;
+    return ok;
+}
+
+// The fonts by the names the program loads, rendered from the free DejaVu faces (weight 1 bold).
+const struct {
+    const char* name;
+    int weight;
+    int pixels;
+} kFonts[] = {
+    {"bankgothic_08", 1, 9},  {"bankgothic_12", 1, 12}, {"bankgothic_16", 1, 16},
+    {"bankgothic_24", 1, 24}, {"serpentinelight_32", 0, 32}, {"f_8", 0, 10},
+};
+
 }  // namespace
 
 const char* DemoHomeSourceDir() { return TWK_DEMO_HOME_SOURCES; }
@@ -86,6 +120,29 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     for (const auto& p : pictures) {
         std::string path = Join(folder, p.name);
         if (!WritePicture(DrawBackground(p.info), path)) return Fail(error, "cannot write " + path);
+    }
+
+    // The toolkit's sprites, named as it composes them ("%s_%02d.spr").
+    const struct {
+        const char* base;
+        int count;
+        DemoArt (*draw)(int);
+    } sets[] = {{"request_outl", 8, DrawFramePiece}, {"txtbutton04", 9, DrawTextButtonPiece}, {"rkmenu", 9, DrawPopupPiece}};
+    for (const auto& set : sets)
+        for (int i = 0; i < set.count; i++) {
+            char name[64];
+            FormatString(name, sizeof name, "sprites\\%s_%02d.spr", set.base, i);
+            std::string path = Join(folder, name);
+            if (!WriteSprite(set.draw(i), path)) return Fail(error, "cannot write " + path);
+        }
+    std::string mouse = Join(folder, "sprites\\mouse.spr");
+    if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
+
+    for (const auto& f : kFonts) {
+        std::string path = Join(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());
+        const char* outline = DefaultOutlineFont(f.weight);
+        if (!WriteFontFile(outline, f.pixels, path.c_str()))
+            return Fail(error, "cannot render " + std::string(outline) + " into " + path);
     }
     return 1;
 }

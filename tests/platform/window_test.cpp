@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -75,6 +76,26 @@ TEST(PlatformWindow, ThreadOwnsWindowOthersPresentWakeAndClose)
     for (int i = 0; i < 2000 && s.pumps == before; i++) SleepMs(1);
     EXPECT_GT(s.pumps.load(), before);  // woken long before its 1 s wait ends
 
+    // A renderer reset loses the surfaces: the next lock says so, a restore brings them back, and the
+    // handler is asked to present the whole picture again.
+    SDL_Event reset;
+    std::memset(&reset, 0, sizeof reset);
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    // Losing the focus ends the active state.
+    SDL_Event focus;
+    std::memset(&focus, 0, sizeof focus);
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    for (int i = 0; i < 2000 && s.window.IsActive(); i++) SleepMs(1);
+    EXPECT_FALSE(s.window.IsActive());
+    EXPECT_EQ(screen->Lock(ScreenSurface::Back, &lock), SCREEN_LOST);
+    EXPECT_EQ(screen->Blit(0, 0, 10, 10, false), SCREEN_LOST);
+    EXPECT_EQ(screen->RestorePrimary(), SCREEN_OK);
+    EXPECT_EQ(screen->Lock(ScreenSurface::Back, &lock), SCREEN_OK);
+    EXPECT_EQ(lock.pixels[599 * 800 + 799], uint16_t(799 ^ 599));  // the drawing survived
+
     s.window.Close();
     thread.Join();
     EXPECT_TRUE(s.destroyed);
@@ -82,6 +103,7 @@ TEST(PlatformWindow, ThreadOwnsWindowOthersPresentWakeAndClose)
     ASSERT_FALSE(s.events.empty());
     EXPECT_EQ(s.events.front(), WindowEvent::Activated);
     EXPECT_EQ(s.events.back(), WindowEvent::Destroyed);
+    EXPECT_NE(std::find(s.events.begin(), s.events.end(), WindowEvent::Exposed), s.events.end());
 }
 
 namespace {

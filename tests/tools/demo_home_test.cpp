@@ -5,12 +5,15 @@
 #include "core/language.h"
 #include "core/load_class.h"
 #include "gfx/canvas.h"
+#include "gfx/font.h"
 #include "gfx/picture.h"
+#include "gfx/sprite.h"
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -133,6 +136,52 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
             EXPECT_EQ(picture.width, 800) << name;
             EXPECT_EQ(picture.height, 600) << name;
             EXPECT_NE(picture.ConvertTo16(&canvas, 1), nullptr) << name;
+        }
+
+        // Sprite sets by the names the toolkit composes, each piece of a set the size its layout needs:
+        // frame pieces square and alike, pop-up borders alike, button pieces of one height.
+        const struct {
+            const char* format;
+            int count, width, height;
+        } sets[] = {
+            {"REQUEST_OUTL_%02d.spr", 8, 8, 8},
+            {"TXTBUTTON04_%02d.SPR", 9, 8, 22},
+            {"rkmenu_%02d.spr", 9, 6, 6},
+        };
+        for (const auto& set : sets)
+            for (int i = 0; i < set.count; i++) {
+                char name[64];
+                snprintf(name, sizeof name, set.format, i);
+                int error = -1;
+                Sprite sprite(&canvas, files, name, &error, nullptr, 0);
+                ASSERT_EQ(error, 0) << name;
+                int w = 0, h = 0;
+                sprite.GetFullSize(&w, &h);
+                EXPECT_EQ(w, set.width) << name;
+                EXPECT_EQ(h, set.height) << name;
+            }
+        int error = -1;
+        Sprite mouse(&canvas, files, "Mouse.SPR", &error, nullptr, 0);
+        EXPECT_EQ(error, 0);
+
+        // Fonts with a glyph for every code of Windows-1252 from 32 to 255.
+        for (const char* name : {"BANKGOTHIC_08.fnt", "BANKGOTHIC_12.fnt", "BANKGOTHIC_16.fnt", "BANKGOTHIC_24.fnt",
+                                 "SERPENTINELIGHT_32.fnt", "F_8.fnt"}) {
+            error = -1;
+            Font font(files, name, &error);
+            ASSERT_EQ(error, 0) << name;
+            EXPECT_GT(font.lineHeight, 0) << name;
+            // The list rows of the dialogs lie 11 pixels apart.
+            if (strcmp(name, "BANKGOTHIC_08.fnt") == 0) {
+                EXPECT_LE(font.lineHeight, 11);
+            }
+            for (int code = 33; code < 256; code++) {
+                // Delete, the codes Windows-1252 leaves undefined, the no-break space and the soft hyphen
+                // draw nothing.
+                if (strchr("\x7F\x81\x8D\x8F\x90\x9D\xA0\xAD", char(code))) continue;
+                EXPECT_GT(font.dataLength[code - 32], 0) << name << " code " << code;
+                EXPECT_GT(font.advance[code - 32], 0) << name << " code " << code;
+            }
         }
     }
     delete files;
