@@ -1,21 +1,7 @@
 // Fuzz target: the TGA picture reader on arbitrary bytes, then conversion of what it accepts.
-#include "gfx/canvas.h"
-#include "gfx/picture.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "fuzz/picture_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Small pictures keep each input cheap; the checks are the same at any size.
-    static const int64_t limit = Picture::SetPixelLimit(1 << 18);
-    (void)limit;
-    Canvas canvas;
-    canvas.SetPixelMode(1);
-    Picture picture;
-    if (picture.DecodeTGA(data, size, &canvas)) {
-        if (picture.pixels == nullptr || picture.size != picture.width * picture.height * picture.bytesPerPixel) __builtin_trap();
-        picture.ConvertTo16(&canvas, 1);
-    }
-    return 0;
+    return FuzzPictureDecoder(&Picture::DecodeTGA, data, size);
 }

@@ -7,14 +7,6 @@ namespace platform {
 
 namespace {
 
-WindowEvent Blank(WindowEvent::Type type)
-{
-    WindowEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    return e;
-}
-
 int Modifiers(unsigned mod)
 {
     int m = 0;
@@ -122,23 +114,23 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     if (!handler) return;
     switch (ev.type) {
     case SDL_QUIT: {
-        handler(Blank(WindowEvent::Close), context);
+        handler(MakeWindowEvent(WindowEvent::Close), context);
         break;
     }
     case SDL_WINDOWEVENT: {
         switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: handler(Blank(WindowEvent::Close), context); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: handler(Blank(WindowEvent::Activated), context); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: handler(Blank(WindowEvent::Deactivated), context); break;
+        case SDL_WINDOWEVENT_CLOSE: handler(MakeWindowEvent(WindowEvent::Close), context); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: handler(MakeWindowEvent(WindowEvent::Activated), context); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: handler(MakeWindowEvent(WindowEvent::Deactivated), context); break;
         case SDL_WINDOWEVENT_MOVED: {
-            WindowEvent e = Blank(WindowEvent::Moved);
+            WindowEvent e = MakeWindowEvent(WindowEvent::Moved);
             e.x = ev.window.data1;
             e.y = ev.window.data2;
             handler(e, context);
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED: {
-            WindowEvent e = Blank(WindowEvent::Exposed);
+            WindowEvent e = MakeWindowEvent(WindowEvent::Exposed);
             PictureSize(ev.window.windowID, &e.w, &e.h);
             handler(e, context);
             break;
@@ -148,7 +140,7 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         break;
     }
     case SDL_MOUSEMOTION: {
-        WindowEvent e = Blank(WindowEvent::MouseMove);
+        WindowEvent e = MakeWindowEvent(WindowEvent::MouseMove);
         e.x = ev.motion.x;
         e.y = ev.motion.y;
         e.modifiers = Modifiers(SDL_GetModState());
@@ -157,7 +149,7 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        WindowEvent e = Blank(ev.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::ButtonDown : WindowEvent::ButtonUp);
+        WindowEvent e = MakeWindowEvent(ev.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::ButtonDown : WindowEvent::ButtonUp);
         e.button = ButtonNumber(ev.button.button);
         if (e.button == 0) break;
         e.x = ev.button.x;
@@ -167,7 +159,7 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         break;
     }
     case SDL_MOUSEWHEEL: {
-        WindowEvent e = Blank(WindowEvent::Wheel);
+        WindowEvent e = MakeWindowEvent(WindowEvent::Wheel);
         e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
         if (e.wheel == 0) break;
         SDL_GetMouseState(&e.x, &e.y);
@@ -177,14 +169,14 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        WindowEvent e = Blank(ev.type == SDL_KEYDOWN ? WindowEvent::KeyDown : WindowEvent::KeyUp);
+        WindowEvent e = MakeWindowEvent(ev.type == SDL_KEYDOWN ? WindowEvent::KeyDown : WindowEvent::KeyUp);
         e.virtualKey = VirtualKeyFromSdl(ev.key.keysym.sym, ev.key.keysym.mod);
         e.modifiers = Modifiers(ev.key.keysym.mod);
         e.repeat = ev.key.repeat != 0;
         handler(e, context);
         if (ev.type == SDL_KEYDOWN) {
             if (int c = ControlCharacter(ev.key.keysym.sym, ev.key.keysym.mod)) {
-                WindowEvent t = Blank(WindowEvent::Text);
+                WindowEvent t = MakeWindowEvent(WindowEvent::Text);
                 t.text[0] = char(c);
                 handler(t, context);
             }
@@ -194,7 +186,7 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
     case SDL_TEXTINPUT: {
         // With Alt alone held a key is a system key and types nothing (AltGr arrives as right Alt).
         if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) == KMOD_LALT) break;
-        WindowEvent e = Blank(WindowEvent::Text);
+        WindowEvent e = MakeWindowEvent(WindowEvent::Text);
         size_t n = strnlen(ev.text.text, sizeof e.text - 1);
         std::memcpy(e.text, ev.text.text, n);
         handler(e, context);

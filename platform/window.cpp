@@ -60,18 +60,6 @@ struct Window::Impl {
     void Wake();
 };
 
-namespace {
-
-WindowEvent Blank(WindowEvent::Type type)
-{
-    WindowEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    return e;
-}
-
-}  // namespace
-
 void Window::Impl::Wake()
 {
     if (!open || wakeType == 0) return;
@@ -97,7 +85,7 @@ void Window::Impl::Handle(const SDL_Event& ev)
     if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
         screen->RendererReset();
         screen->Service(true);
-        WindowEvent e = Blank(WindowEvent::Exposed);
+        WindowEvent e = MakeWindowEvent(WindowEvent::Exposed);
         e.w = width;
         e.h = height;
         Deliver(e);
@@ -185,7 +173,7 @@ void Window::Impl::CloseNow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL keeps per-thread data (its error text) of threads it did not start until it is asked to free it.
     SDL_TLSCleanup();
-    if (handler) handler(Blank(WindowEvent::Destroyed), context);
+    if (handler) handler(MakeWindowEvent(WindowEvent::Destroyed), context);
 }
 
 Window::Window() : impl(new Impl)
@@ -278,7 +266,7 @@ int Window::Pump(uint32_t waitMs)
     impl->ApplyRequests();
     if (impl->window && impl->announceActive && impl->handler) {
         impl->announceActive = false;
-        impl->Deliver(Blank(WindowEvent::Activated));
+        impl->Deliver(MakeWindowEvent(WindowEvent::Activated));
     }
     SDL_Event ev;
     if (impl->window && SDL_WaitEventTimeout(&ev, int(waitMs))) {

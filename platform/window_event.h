@@ -47,6 +47,14 @@ struct WindowEvent {
     char text[32];     // NUL-terminated
 };
 
+// An event of the type with every other field cleared.
+inline WindowEvent MakeWindowEvent(WindowEvent::Type type)
+{
+    WindowEvent e{};
+    e.type = type;
+    return e;
+}
+
 using WindowEventHandler = void (*)(const WindowEvent& event, void* context);
 
 }  // namespace platform
