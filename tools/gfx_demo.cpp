@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "tools/ani_writer.h"
 #include "tools/font_writer.h"
+#include "tools/gfx_demo_home.h"
 #include "tools/picture_writer.h"
 #include "tools/sprite_writer.h"
 
@@ -121,8 +122,10 @@ struct Assets {
     Sprite* fixed = nullptr;
     Font* font = nullptr;
     Animation* spinner = nullptr;
+    GfxDemoHome* home = nullptr;  // with a home: drawn in place of the background
     ~Assets()
     {
+        delete home;
         delete background;
         delete ball;
         delete fixed;
@@ -250,6 +253,13 @@ int RunGfxDemo(const GfxDemoOptions& options)
             fprintf(stderr, "gfxdemo: the assets cannot be made in %s\n", dir.c_str());
             result = 1;
         }
+        if (result == 0 && options.homeDir) {
+            assets.home = new GfxDemoHome;
+            if (!assets.home->Load(options.homeDir, &canvas)) {
+                fprintf(stderr, "gfxdemo: the home %s cannot be shown\n", options.homeDir);
+                result = 1;
+            }
+        }
     }
 
     int player = result == 0 ? assets.spinner->NewInstance(-1) : -1;
@@ -284,7 +294,10 @@ int RunGfxDemo(const GfxDemoOptions& options)
         if (!display->BeginDraw(&canvas)) continue;
         for (const Rect& r : dirty) {
             canvas.SetClip(r.left, r.top, r.right, r.bottom);
-            assets.background->DrawRect(&canvas, r.left, r.top, r.right - r.left, r.bottom - r.top, r.left, r.top);
+            if (assets.home)
+                assets.home->Draw(&canvas, r);
+            else
+                assets.background->DrawRect(&canvas, r.left, r.top, r.right - r.left, r.bottom - r.top, r.left, r.top);
             assets.fixed->Draw(&canvas, GFX_DEMO_SPRITE_X, GFX_DEMO_SPRITE_Y);
             assets.font->SetColor(0xFFFFFF);
             assets.font->SetPos(GFX_DEMO_TEXT_X, GFX_DEMO_TEXT_Y, 0);

@@ -10,6 +10,7 @@ struct GfxDemoOptions {
     int frames = 0;                  // 0: until the window is closed (or Escape); else that many frames of 40 ms
     const char* shotName = nullptr;  // with frames: the screen is written here as a TGA after the last frame
     const char* assetDir = nullptr;  // where the generated assets go; null: a fresh temporary folder
+    const char* homeDir = nullptr;   // a home whose background, requester pieces and fonts are shown; null: none
 };
 
 // 0 on success, else a short reason printed to standard error.
