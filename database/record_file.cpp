@@ -296,6 +296,8 @@ int RecordFile::NextFreeId() const
     int highest = 0;
     for (const RecordIndexEntry& e : index)
         if (e.id > highest) highest = e.id;
+    // A table read from outside may already hold the largest id.
+    if (highest == INT32_MAX) return -1;
     return highest + 1;
 }
 

@@ -66,7 +66,7 @@ public:
 
     int HasId(int id) const;
     int IndexOfId(int id) const;  // -1 when absent
-    int NextFreeId() const;       // highest id + 1; 1 for an empty table
+    int NextFreeId() const;       // highest id + 1; 1 for an empty table; -1 when the highest is INT32_MAX
 
     int Count() const { return int(index.size()); }
     // Entry i, or null outside 0..N-1.
