@@ -190,6 +190,7 @@ TEST_F(RecordFileTest, AppendProtocolIsChecked)
     ASSERT_TRUE(f.Write(a.data(), 20));
     ASSERT_TRUE(f.Write(a.data(), 20));
     EXPECT_EQ(f.AddIndexEntry(1, 41), 0);  // more than was written
+    EXPECT_EQ(f.AddIndexEntry(1, 39), 0);  // less: the next record's entry would point at these bytes
     EXPECT_EQ(f.AddIndexEntry(1, 40), 1);
     ASSERT_TRUE(f.Write(a.data(), 5));  // never registered: dropped at Close
     ASSERT_TRUE(f.Close());
