@@ -246,8 +246,10 @@ int RecordFile::Write(const void* src, uint32_t size)
 int RecordFile::AddIndexEntry(int id, uint32_t size)
 {
     if (closed || mode != MODE_REWRITE) return 0;
+    // The size must be exactly what was written since the last entry: with bytes left over, every
+    // later entry would point at the wrong bytes.
     uint64_t written = RECORD_HEADER_SIZE + uint64_t(data.size());
-    if (DataEnd() + uint64_t(size) > written) return 0;
+    if (DataEnd() + uint64_t(size) != written) return 0;
     index.push_back({DataEnd(), id, size});
     return 1;
 }
@@ -296,6 +298,8 @@ int RecordFile::NextFreeId() const
     int highest = 0;
     for (const RecordIndexEntry& e : index)
         if (e.id > highest) highest = e.id;
+    // A table read from outside may already hold the largest id.
+    if (highest == INT32_MAX) return -1;
     return highest + 1;
 }
 

@@ -55,7 +55,8 @@ public:
 
     // Mode 2: appends bytes after the last record; register them with AddIndexEntry.
     int Write(const void* data, uint32_t size);
-    // Registers the size bytes written last as a record with the id; 0 when fewer were written.
+    // Registers the bytes written since the last entry as a record with the id; 0 when size is not
+    // their count.
     int AddIndexEntry(int id, uint32_t size);
     // Write and AddIndexEntry in one.
     int AppendRecord(int id, const void* data, uint32_t size);
@@ -66,7 +67,7 @@ public:
 
     int HasId(int id) const;
     int IndexOfId(int id) const;  // -1 when absent
-    int NextFreeId() const;       // highest id + 1; 1 for an empty table
+    int NextFreeId() const;       // highest id + 1; 1 for an empty table; -1 when the highest is INT32_MAX
 
     int Count() const { return int(index.size()); }
     // Entry i, or null outside 0..N-1.

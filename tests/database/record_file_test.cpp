@@ -19,7 +19,7 @@ const char* const NAME = "TWK Spieler";
 TableRecord Rec(int id, size_t size)
 {
     TableRecord r{id, std::vector<uint8_t>(size)};
-    for (size_t k = 0; k < size; k++) r.bytes[k] = uint8_t(id * 7 + k);
+    for (size_t k = 0; k < size; k++) r.bytes[k] = uint8_t(uint32_t(id) * 7u + k);
     return r;
 }
 
@@ -131,7 +131,7 @@ TEST_F(RecordFileTest, ReadingSeekingAndIds)
     struct Case {
         std::vector<int> ids;
         int next;
-    } cases[] = {{{5, 2, 9}, 10}, {{}, 1}, {{-4, 0}, 1}, {{1}, 2}};
+    } cases[] = {{{5, 2, 9}, 10}, {{}, 1}, {{-4, 0}, 1}, {{1}, 2}, {{3, INT32_MAX}, -1}};  // -1: no id is left
     for (const Case& c : cases) {
         std::vector<TableRecord> recs;
         for (int id : c.ids) recs.push_back(Rec(id, 3));
@@ -190,6 +190,7 @@ TEST_F(RecordFileTest, AppendProtocolIsChecked)
     ASSERT_TRUE(f.Write(a.data(), 20));
     ASSERT_TRUE(f.Write(a.data(), 20));
     EXPECT_EQ(f.AddIndexEntry(1, 41), 0);  // more than was written
+    EXPECT_EQ(f.AddIndexEntry(1, 39), 0);  // less: the next record's entry would point at these bytes
     EXPECT_EQ(f.AddIndexEntry(1, 40), 1);
     ASSERT_TRUE(f.Write(a.data(), 5));  // never registered: dropped at Close
     ASSERT_TRUE(f.Close());
