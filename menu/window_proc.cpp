@@ -19,8 +19,9 @@ namespace {
 std::atomic<int32_t> gApplicationActive{1};
 
 // The attachment plays the part of the window's user data. The lock keeps a MenuSystem from going away
-// while the window thread is inside its HandleWindowMessage.
-std::mutex gAttachLock;
+// while the window thread is inside its HandleWindowMessage. It is recursive: closing the window from
+// inside the procedure delivers the window's destruction to the procedure again on the same thread.
+std::recursive_mutex gAttachLock;
 MenuSystem* gAttached = nullptr;
 platform::Window* gAttachedWindow = nullptr;
 
@@ -52,14 +53,14 @@ void SetApplicationActive(int active) { gApplicationActive.store(active ? 1 : 0)
 
 void AttachMenuSystem(platform::Window* window, MenuSystem* menu)
 {
-    std::lock_guard<std::mutex> guard(gAttachLock);
+    std::lock_guard<std::recursive_mutex> guard(gAttachLock);
     gAttached = menu;
     gAttachedWindow = window;
 }
 
 void DetachMenuSystem(MenuSystem* menu)
 {
-    std::lock_guard<std::mutex> guard(gAttachLock);
+    std::lock_guard<std::recursive_mutex> guard(gAttachLock);
     if (gAttached != menu) return;
     gAttached = nullptr;
     gAttachedWindow = nullptr;
@@ -72,7 +73,7 @@ void MenuWindowProc(const platform::WindowEvent& event, void* context)
     if (event.type == platform::WindowEvent::Activated) SetApplicationActive(1);
     if (event.type == platform::WindowEvent::Deactivated) SetApplicationActive(0);
 
-    std::lock_guard<std::mutex> guard(gAttachLock);
+    std::lock_guard<std::recursive_mutex> guard(gAttachLock);
     if (gAttached && gAttachedWindow == window) {
         gAttached->HandleWindowMessage(event);
         if (event.type == platform::WindowEvent::Destroyed) {

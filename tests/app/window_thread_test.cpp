@@ -132,3 +132,34 @@ TEST(WindowThreadRun, WindowThatCannotOpenEndsTheThread)
     EXPECT_EQ(windowThread.GetWindow(), nullptr);
     EXPECT_EQ(windowThread.GetDisplay(), nullptr);
 }
+
+// The window's close button destroys the window on the window thread: with the menu system attached
+// and without it, the quit event is set and the thread ends in order.
+TEST(WindowThreadRun, CloseButtonEndsTheRun)
+{
+    for (bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "menu system attached" : "no menu system");
+        QuitEvent().Reset();
+        WindowThread windowThread;
+        platform::WindowOptions options;
+        ASSERT_EQ(windowThread.Start(options), 1);
+        MenuSystem* menu =
+            attached ? new MenuSystem(windowThread.GetDisplay(), windowThread.GetWindow(), nullptr, 800, 600) : nullptr;
+        SDL_Event ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1);
+        uint32_t deadline = platform::TimeMs() + 10000;
+        while (!QuitEvent().IsSet() && !platform::TimeReached(platform::TimeMs(), deadline)) {
+            if (menu) menu->Pump();
+            platform::SleepMs(1);
+        }
+        ASSERT_TRUE(QuitEvent().IsSet());
+        EXPECT_FALSE(windowThread.GetWindow()->IsOpen());
+        delete menu;
+        windowThread.SetQuitFlag();
+        windowThread.Join();
+        EXPECT_EQ(windowThread.GetDisplay(), nullptr);
+    }
+    QuitEvent().Reset();
+}
