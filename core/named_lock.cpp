@@ -19,6 +19,14 @@ void NamedLock::Enter()
     depth++;
 }
 
+bool NamedLock::TryEnter()
+{
+    if (!section.TryEnter()) return false;
+    owner = platform::CurrentThreadId();
+    depth++;
+    return true;
+}
+
 void NamedLock::Leave()
 {
     depth--;

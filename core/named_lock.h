@@ -14,6 +14,8 @@ public:
     NamedLock& operator=(const NamedLock&) = delete;
 
     void Enter();
+    // Enters only when no other thread holds the lock; never waits.
+    bool TryEnter();
     void Leave();
 
     const char* Name() const { return name; }

@@ -146,5 +146,12 @@ void MenuSystem::PaintPresent(const Rect* rect)
     Rect area{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, screenWidth),
               std::min(rect->bottom, screenHeight)};
     if (area.left >= area.right || area.top >= area.bottom) return;
+    // The drawing surface is written by the main thread under the menu lock; reading it meanwhile
+    // would race. Never wait here: a frame being drawn is followed by a whole-screen redraw instead.
+    if (!menuLock->TryEnter()) {
+        invalidateRequest.store(1);
+        return;
+    }
     display->Present(&area);
+    menuLock->Leave();
 }

@@ -1,14 +1,19 @@
 // One thread pushes a million input events while the main thread pumps: keys and clicks all arrive,
-// in order; only moves merge. Also run under ThreadSanitizer by the test script.
+// in order; only moves merge. Another paints while frames are drawn. Also run under ThreadSanitizer
+// by the test script.
+#include "gfx/render_target.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
+#include "menu/window_proc.h"
 #include "menu_test_support.h"
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace menutest;
 
@@ -100,4 +105,71 @@ TEST(MenuInputStress, MillionEventsFromAnotherThread)
     EXPECT_EQ(seen.ups, pusher.presses);
     EXPECT_EQ(seen.orderErrors, 0);
     EXPECT_EQ(moveErrors, 0);
+}
+
+namespace {
+
+// A screen whose frames write its pixels and whose presents read them, as a real drawing surface does.
+class PixelTarget : public RenderTarget {
+public:
+    PixelTarget() : pixels(800 * 600) {}
+    int BeginDraw(Canvas* canvas) override
+    {
+        canvas->Attach(pixels.data(), 800, 600, 1600);
+        return 1;
+    }
+    int EndDraw(Canvas*) override
+    {
+        for (uint16_t& p : pixels) p = uint16_t(p + 1);
+        return 1;
+    }
+    int Present(const Rect* rect) override
+    {
+        shown += pixels[size_t(rect->top) * 800 + size_t(rect->left)];
+        return 1;
+    }
+    std::vector<uint16_t> pixels;
+    uint32_t shown = 0;
+};
+
+struct Painter {
+    MenuSystem* menu;
+    std::atomic<bool> stop{false};
+    int paints = 0;
+};
+
+void PaintAll(void* arg)
+{
+    auto* p = static_cast<Painter*>(arg);
+    platform::WindowEvent exposed;
+    std::memset(&exposed, 0, sizeof exposed);
+    exposed.type = platform::WindowEvent::Exposed;
+    exposed.w = 800;
+    exposed.h = 600;
+    while (!p->stop.load()) {
+        p->menu->HandleWindowMessage(exposed);
+        p->paints++;
+    }
+}
+
+}  // namespace
+
+// The window thread presents on paint while the main thread draws frames: the surface is never read
+// while a frame writes it (ThreadSanitizer watches in the test script's run).
+TEST(MenuInputStress, PaintFromAnotherThreadWhileFramesAreDrawn)
+{
+    SetApplicationActive(1);
+    PixelTarget target;
+    MenuSystem menu(&target, nullptr, nullptr, 800, 600);
+    Painter painter;
+    painter.menu = &menu;
+    platform::Thread thread;
+    ASSERT_EQ(thread.Start(PaintAll, &painter), 1);
+    for (int frame = 0; frame < 300; frame++) {
+        menu.InvalidateAll();
+        menu.Pump();
+    }
+    painter.stop = true;
+    thread.Join();
+    EXPECT_GT(painter.paints, 0);
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace menutest;
@@ -199,6 +201,33 @@ TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
     EXPECT_EQ(target.restores, 1);
     menu.Pump();  // the whole screen is redrawn by the pump, not by the window thread
     ASSERT_EQ(target.presents.size(), presents + 2);
+    EXPECT_EQ(target.presents.back().right, 800);
+    EXPECT_EQ(target.presents.back().bottom, 600);
+}
+
+TEST(MenuWindowProcWindow, PaintDuringAFrameLeavesTheScreenToThePump)
+{
+    SetApplicationActive(1);
+    FakeTarget target;
+    MenuSystem menu(&target, nullptr, nullptr, 800, 600);
+    menu.Pump();
+    size_t presents = target.presents.size();
+    std::atomic<int> step{0};
+    std::thread drawing([&] {
+        LockScope frame(menu.MenuLock());
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+    });
+    while (step.load() != 1) std::this_thread::yield();
+    WindowEvent exposed = Mouse(WindowEvent::Exposed, 10, 10);
+    exposed.w = 50;
+    exposed.h = 50;
+    menu.HandleWindowMessage(exposed);
+    EXPECT_EQ(target.presents.size(), presents);  // the surface is not read while a frame is drawn
+    step = 2;
+    drawing.join();
+    menu.Pump();
+    ASSERT_EQ(target.presents.size(), presents + 1);
     EXPECT_EQ(target.presents.back().right, 800);
     EXPECT_EQ(target.presents.back().bottom, 600);
 }
