@@ -144,6 +144,16 @@ int RecordFile::Open(const char* newPath, int newMode)
             Reset();
             return 0;
         }
+        // The new table is put in place by a rename, which a read-only table would not stop: ask for
+        // write access to the table itself first, as rewriting it in place would.
+        if (platform::FileExists(path.c_str())) {
+            FILE* check = platform::OpenFile(path.c_str(), "r+b");
+            if (!check) {
+                Reset();
+                return 0;
+            }
+            fclose(check);
+        }
         tempPath = path + ".tmp";
         tempFile = platform::OpenFile(tempPath.c_str(), "wb");
         if (!tempFile) {
@@ -185,6 +195,9 @@ int RecordFile::CloseRewrite()
               WriteAll(tempFile, tail.Bytes().data(), tail.Size()) && platform::SyncFile(tempFile);
     ok = fclose(tempFile) == 0 && ok;
     tempFile = nullptr;
+    // The new table keeps the old one's permissions.
+    int permissions = platform::GetPermissions(path.c_str());
+    if (ok && permissions >= 0) ok = platform::SetPermissions(tempPath.c_str(), permissions);
     // Only a completely written new table replaces the old one.
     if (ok) ok = platform::RenameFile(tempPath.c_str(), path.c_str());
     if (!ok) platform::RemoveFile(tempPath.c_str());

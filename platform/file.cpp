@@ -222,6 +222,15 @@ int CopyFile(const char* source, const char* target, bool failIfExists)
     return ok;
 }
 
+int GetPermissions(const char* name)
+{
+    struct stat st;
+    if (stat(MapPath(name).c_str(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+int SetPermissions(const char* name, int bits) { return chmod(MapPath(name).c_str(), mode_t(bits & 07777)) == 0; }
+
 int MakeSymbolicLink(const char* target, const char* name)
 {
     return symlink(MapPath(target).c_str(), MapPath(name).c_str()) == 0;

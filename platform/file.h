@@ -48,6 +48,9 @@ int RemoveDirectory(const char* name);  // an empty folder
 int RenameFile(const char* source, const char* target);
 // 1 copied; 0 failed, or target exists and failIfExists is set.
 int CopyFile(const char* source, const char* target, bool failIfExists);
+// Permission bits of a file (as chmod takes them), or -1; SetPermissions answers 1/0.
+int GetPermissions(const char* name);
+int SetPermissions(const char* name, int bits);
 // A symbolic link at name pointing to target; 1/0.
 int MakeSymbolicLink(const char* target, const char* name);
 // Deletes a folder and everything in it; symbolic links are removed, never followed. 1/0.

@@ -326,6 +326,27 @@ TEST_F(RecordFileTest, FailedRewriteLeavesTheTable)
     EXPECT_TRUE(platform::IsDirectory(folder.c_str()));
 }
 
+TEST_F(RecordFileTest, RewriteKeepsPermissionsAndRespectsReadOnlyTables)
+{
+    Store({Rec(1, 10)});
+    ASSERT_TRUE(platform::SetPermissions(path.c_str(), 0640));
+    RecordFile f(RECORD_FILE_VERSION, NAME);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE));
+    ASSERT_TRUE(f.AppendRecord(2, Rec(2, 5).bytes.data(), 5));
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(platform::GetPermissions(path.c_str()), 0640);
+
+    ASSERT_TRUE(platform::SetPermissions(path.c_str(), 0444));
+    std::vector<uint8_t> before = FileBytes(path);
+    if (FILE* probe = platform::OpenFile(path.c_str(), "r+b")) {
+        fclose(probe);
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+    EXPECT_EQ(f.Open(path.c_str(), RecordFile::MODE_REWRITE), 0);
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_TRUE(NoTempLeft());
+}
+
 TEST_F(RecordFileTest, RewriteAbandonedBeforeCloseKeepsTheOldTable)
 {
     std::vector<TableRecord> recs = {Rec(1, 286), Rec(2, 286), Rec(3, 286)};
