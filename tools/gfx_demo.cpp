@@ -54,11 +54,10 @@ void OnWindowEvent(const platform::WindowEvent& e, void* context)
         if (e.virtualKey == 'P' && (e.modifiers & platform::MOD_CTRL)) s->shot = true;
         if (e.virtualKey == platform::VK_ESCAPE) s->quit = true;
         break;
-    case platform::WindowEvent::Exposed: {
-        Rect all = {0, 0, W, H};
-        if (s->display) s->display->Present(&all);
+    case platform::WindowEvent::Exposed:
+        // The main thread may be drawing into the back surface: it redraws and presents the whole screen.
+        s->redrawAll = true;
         break;
-    }
     case platform::WindowEvent::Moved: {
         ScreenPoint p = {e.x, e.y};
         if (s->display) s->display->SetOrigin(&p);
