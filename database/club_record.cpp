@@ -3,6 +3,7 @@
 
 #include "core/byte_reader.h"
 #include "core/language.h"
+#include "database/id_name_entries.h"
 #include "database/text_field.h"
 
 #include <cstring>
@@ -62,10 +63,7 @@ int ReadClubRecord(const void* data, size_t size, ClubRecord* out)
     }
     ByteReader in(data, size);
     in.Seek(CLUB_HEAD_SIZE);
-    for (uint32_t i = 0; i < out->squadCount; i++) {
-        out->squad[i].playerId = in.U32();
-        in.String(out->squad[i].name, sizeof out->squad[i].name, sizeof out->squad[i].name);
-    }
+    ReadIdNameEntries(in, out->squad, out->squadCount, &SquadEntry::playerId);
     return 1;
 }
 
@@ -93,10 +91,7 @@ void WriteClubHead(const ClubRecord& rec, ByteWriter& out)
 void WriteClubRecord(const ClubRecord& rec, ByteWriter& out)
 {
     WriteClubHead(rec, out);
-    for (uint32_t i = 0; i < StoredSquadCount(rec); i++) {
-        out.U32(rec.squad[i].playerId);
-        out.String(rec.squad[i].name, sizeof rec.squad[i].name);
-    }
+    WriteIdNameEntries(out, rec.squad, StoredSquadCount(rec), &SquadEntry::playerId);
 }
 
 void EncodeClubHead(ClubRecord* out, const Club* c)

@@ -2,6 +2,7 @@
 #include "database/league_record.h"
 
 #include "core/byte_reader.h"
+#include "database/id_name_entries.h"
 #include "database/text_field.h"
 
 #include <cstring>
@@ -48,10 +49,7 @@ int ReadLeagueRecord(const void* data, size_t size, LeagueRecord* out)
     }
     ByteReader in(data, size);
     in.Seek(LEAGUE_HEAD_SIZE);
-    for (uint32_t i = 0; i < out->clubCount; i++) {
-        out->clubs[i].clubId = in.U32();
-        in.String(out->clubs[i].name, sizeof out->clubs[i].name, sizeof out->clubs[i].name);
-    }
+    ReadIdNameEntries(in, out->clubs, out->clubCount, &LeagueClubEntry::clubId);
     return 1;
 }
 
@@ -71,10 +69,7 @@ void WriteLeagueHead(const LeagueRecord& rec, ByteWriter& out)
 void WriteLeagueRecord(const LeagueRecord& rec, ByteWriter& out)
 {
     WriteLeagueHead(rec, out);
-    for (uint32_t i = 0; i < StoredClubCount(rec); i++) {
-        out.U32(rec.clubs[i].clubId);
-        out.String(rec.clubs[i].name, sizeof rec.clubs[i].name);
-    }
+    WriteIdNameEntries(out, rec.clubs, StoredClubCount(rec), &LeagueClubEntry::clubId);
 }
 
 void EncodeLeagueHead(LeagueRecord* out, const League* l)

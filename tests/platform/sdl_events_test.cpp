@@ -11,6 +11,15 @@ using namespace platform;
 
 namespace {
 
+std::vector<WindowEvent> Translate(const SDL_Event& ev)
+{
+    std::vector<WindowEvent> out;
+    TranslateSdlEvent(
+        ev, [](const WindowEvent& e, void* ctx) { static_cast<std::vector<WindowEvent>*>(ctx)->push_back(e); },
+        &out);
+    return out;
+}
+
 std::vector<WindowEvent> TranslateKey(SDL_Keycode key, uint16_t mod)
 {
     SDL_Event ev;
@@ -18,11 +27,7 @@ std::vector<WindowEvent> TranslateKey(SDL_Keycode key, uint16_t mod)
     ev.type = SDL_KEYDOWN;
     ev.key.keysym.sym = key;
     ev.key.keysym.mod = mod;
-    std::vector<WindowEvent> out;
-    TranslateSdlEvent(
-        ev, [](const WindowEvent& e, void* ctx) { static_cast<std::vector<WindowEvent>*>(ctx)->push_back(e); },
-        &out);
-    return out;
+    return Translate(ev);
 }
 
 }  // namespace
@@ -67,4 +72,48 @@ TEST(PlatformSdlKeys, KeyThenControlCharacter)
             EXPECT_EQ(std::string(out[1].text), std::string(c.typed)) << c.key;
         }
     }
+}
+
+TEST(PlatformSdlEvents, KeysAndMouse)
+{
+    struct Case {
+        SDL_Keycode key;
+        int vk;
+    } keys[] = {{SDLK_a, 'A'}, {SDLK_z, 'Z'}, {SDLK_0, '0'}, {SDLK_9, '9'}, {SDLK_F1, VK_F1}, {SDLK_F12, VK_F12},
+                {SDLK_LEFT, VK_LEFT}, {SDLK_DOWN, VK_DOWN}, {SDLK_RETURN, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE},
+                {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB}, {SDLK_DELETE, VK_DELETE}, {SDLK_CAPSLOCK, VK_NONE}};
+    for (const Case& c : keys) {
+        auto out = TranslateKey(c.key, KMOD_LCTRL);
+        ASSERT_GE(out.size(), 1u);  // Ctrl+letter also types its control character
+        EXPECT_EQ(out[0].type, WindowEvent::KeyDown);
+        EXPECT_EQ(out[0].virtualKey, c.vk) << c.key;
+        EXPECT_EQ(out[0].modifiers, MOD_CTRL);
+    }
+
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_RIGHT;
+    ev.button.x = 12;
+    ev.button.y = 34;
+    auto out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::ButtonDown);
+    EXPECT_EQ(out[0].button, 2);
+    EXPECT_EQ(out[0].x, 12);
+    EXPECT_EQ(out[0].y, 34);
+
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_TEXTINPUT;
+    std::strcpy(ev.text.text, "\xC3\xBC");
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_STREQ(out[0].text, "\xC3\xBC");
+
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::Deactivated);
 }
