@@ -25,4 +25,14 @@ cmake --build "$tsan" -j "$(nproc)" --target test_menu
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/test_menu" --gtest_filter='MenuInputStress.*'
 
 # Last, so that the test runner's summary closes the output.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+set +e
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$build/ctest.log"
+status=${PIPESTATUS[0]}
+set -e
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$build/ctest.log" | tail -n 1)
+failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$build/ctest.log" | tail -n 1)
+skipped=$(grep -c '(Skipped)' "$build/ctest.log" || true)
+if [ -n "$total" ] && [ -n "$failed" ]; then
+    echo "ctest: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+fi
+exit "$status"
