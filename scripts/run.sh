@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 twk_install_deps
 
 build=${TWK_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWK_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWK_TESTS=OFF -DTWK_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # Without a configured game installation both programs run on the demo home generated into demo-home/.
