@@ -114,24 +114,40 @@ namespace {
 
 std::atomic<CrashGuard::Impl*> gGuard{nullptr};
 
-// Reads the stack around redzones the address sanitizer would object to, word by word so that the
-// loop never becomes a call of memcpy; stops at the first page the memory map does not hold.
-__attribute__((no_sanitize("address"))) int CopyStack(const CrashGuard::Impl* g, uintptr_t sp, uintptr_t* out)
+bool IsMapped(const CrashGuard::Impl* g, uintptr_t page)
 {
-    if (g->stackTop && (sp < g->stackLow || sp >= g->stackTop)) return 0;
+    unsigned char resident;
+    return mincore(reinterpret_cast<void*>(page), g->pageSize, &resident) == 0;
+}
+
+// Copies the stack from the stack pointer upward into the context, until the stack or the mapped
+// memory ends. A frame too big for what was left of the stack moves the pointer past the stack's
+// end: the copy then starts where the stack begins, at most kOverrunReach above the pointer.
+// Reads word by word, so that the loop never becomes a call of memcpy, and without the address
+// sanitizer, whose redzones lie all over the stack.
+__attribute__((no_sanitize("address"))) void CopyStack(const CrashGuard::Impl* g, CrashContext* c)
+{
+    const uintptr_t word = sizeof(uintptr_t), pageMask = ~(g->pageSize - 1);
+    const uintptr_t sp = (c->stackPointer + word - 1) & ~(word - 1);
+    uintptr_t start = sp;
+    if (g->stackTop && start < g->stackLow) start = g->stackLow;
+    while (!IsMapped(g, start & pageMask) && start - sp <= kOverrunReach)
+        start = (start & pageMask) + g->pageSize;
+    c->stackStart = start;
+    c->stack = g->words;
+    c->stackWords = 0;
+    if (start - sp > kOverrunReach || (g->stackTop && start >= g->stackTop)) return;
     int n = 0;
-    uintptr_t probed = 0;
-    for (uintptr_t p = sp; n < CRASH_STACK_WORDS; p += sizeof(uintptr_t)) {
-        if (g->stackTop && p + sizeof(uintptr_t) > g->stackTop) break;
+    uintptr_t probed = (start & pageMask) + g->pageSize;
+    for (uintptr_t p = start; n < CRASH_STACK_WORDS; p += word) {
+        if (g->stackTop && p + word > g->stackTop) break;
         if (p >= probed) {
-            uintptr_t page = p & ~(g->pageSize - 1);
-            unsigned char resident;
-            if (mincore(reinterpret_cast<void*>(page), g->pageSize, &resident) != 0) break;
-            probed = page + g->pageSize;
+            if (!IsMapped(g, p & pageMask)) break;
+            probed = (p & pageMask) + g->pageSize;
         }
-        out[n++] = *reinterpret_cast<const volatile uintptr_t*>(p);
+        g->words[n++] = *reinterpret_cast<const volatile uintptr_t*>(p);
     }
-    return n;
+    c->stackWords = n;
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void* uc)
@@ -147,12 +163,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* uc)
     c->signal = signal;
     c->kind = KindOf(signal, info ? info->si_code : 0);
     ReadRegisters(static_cast<const ucontext_t*>(uc), c);
-    c->stackStart = (c->stackPointer + sizeof(uintptr_t) - 1) & ~uintptr_t(sizeof(uintptr_t) - 1);
-    // A frame too big for what is left of the stack moves the stack pointer past its end.
-    if (g->stackTop && c->stackStart < g->stackLow && g->stackLow - c->stackStart <= kOverrunReach)
-        c->stackStart = g->stackLow;
-    c->stack = g->words;
-    c->stackWords = CopyStack(g, c->stackStart, g->words);
+    CopyStack(g, c);
     for (int s : kSignals) SetDefaultAction(s);
     siglongjmp(g->jump, 1);
 }

@@ -53,7 +53,11 @@ void Breakpoint(void*) { __asm__ volatile("int3"); }
     const platform::CrashContext& c = guard.Context();
     // The copy of the stack begins at the stack pointer (or, past the stack's end, above it) and holds
     // at least the frames below Run.
-    if (!c.address || !c.stackPointer || c.stackWords < 4 || c.stackStart < c.stackPointer) _Exit(101);
+    if (!c.address || !c.stackPointer || c.stackWords < 4 || c.stackStart < c.stackPointer) {
+        fprintf(stderr, "address %zx, stack pointer %zx, copy from %zx, %d words\n", size_t(c.address),
+                size_t(c.stackPointer), size_t(c.stackStart), c.stackWords);
+        _Exit(101);
+    }
     _Exit(int(c.kind));
 }
 
