@@ -53,5 +53,5 @@ void ShowCrashDialog(const std::string& report, platform::Window* window);
 
 // Runs run(arg) under the crash guard of this thread. 0 when it returned; after a fatal signal the
 // report is written and its dialog shown (window owns the clipboard, may be null), and 1 when the
-// dialog returns. Inside another guarded run it only runs run(arg): the outer guard covers it.
+// dialog returns. While a guard runs already (an outer GuardedRun) it only runs run(arg).
 int GuardedRun(void (*run)(void* arg), void* arg, platform::Window* window);

@@ -46,25 +46,22 @@ FaultKind KindOf(int signal, int code)
 void ReadRegisters(const ucontext_t* uc, CrashContext* c)
 {
     c->registerDigits = int(2 * sizeof(uintptr_t));
+#if defined(__x86_64__) || defined(__i386__)
 #if defined(__x86_64__)
-    const greg_t* r = uc->uc_mcontext.gregs;
-    c->address = uintptr_t(r[REG_RIP]);
-    c->stackPointer = uintptr_t(r[REG_RSP]);
+    const int pc = REG_RIP, sp = REG_RSP;
     const int ids[CRASH_REGISTERS] = {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RDI, REG_RSI};
     const char* names[CRASH_REGISTERS] = {"RAX", "RBX", "RCX", "RDX", "RDI", "RSI"};
-    for (int i = 0; i < CRASH_REGISTERS; i++) {
-        c->registerNames[i] = names[i];
-        c->registers[i] = uint64_t(r[ids[i]]);
-    }
-#elif defined(__i386__)
-    const greg_t* r = uc->uc_mcontext.gregs;
-    c->address = uintptr_t(r[REG_EIP]);
-    c->stackPointer = uintptr_t(r[REG_ESP]);
+#else
+    const int pc = REG_EIP, sp = REG_ESP;
     const int ids[CRASH_REGISTERS] = {REG_EAX, REG_EBX, REG_ECX, REG_EDX, REG_EDI, REG_ESI};
     const char* names[CRASH_REGISTERS] = {"EAX", "EBX", "ECX", "EDX", "EDI", "ESI"};
+#endif
+    const greg_t* r = uc->uc_mcontext.gregs;
+    c->address = uintptr_t(r[pc]);
+    c->stackPointer = uintptr_t(r[sp]);
     for (int i = 0; i < CRASH_REGISTERS; i++) {
         c->registerNames[i] = names[i];
-        c->registers[i] = uint32_t(r[ids[i]]);
+        c->registers[i] = uint64_t(uintptr_t(r[ids[i]]));
     }
 #elif defined(__aarch64__)
     c->address = uintptr_t(uc->uc_mcontext.pc);
