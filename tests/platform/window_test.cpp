@@ -32,14 +32,19 @@ void OnEvent(const WindowEvent& e, void* ctx)
     if (e.type == WindowEvent::Destroyed) s->destroyed = true;
 }
 
+// Opens the window on the calling thread; a failure is told through opened at once.
+bool OpenWindow(Window* window, std::atomic<int>* opened)
+{
+    WindowOptions options;
+    if (window->Open(options)) return true;
+    *opened = -1;
+    return false;
+}
+
 void RunWindow(void* arg)
 {
     auto* s = static_cast<WindowThreadState*>(arg);
-    WindowOptions options;
-    if (!s->window.Open(options)) {
-        s->opened = -1;
-        return;
-    }
+    if (!OpenWindow(&s->window, &s->opened)) return;
     s->window.SetEventHandler(OnEvent, s);
     s->window.Screen()->Init(800, 600, false, false, false);
     s->opened = 1;
@@ -119,11 +124,7 @@ struct ClipboardState {
 void RunClipboardWindow(void* arg)
 {
     auto* s = static_cast<ClipboardState*>(arg);
-    WindowOptions options;
-    if (!s->window.Open(options)) {
-        s->opened = -1;
-        return;
-    }
+    if (!OpenWindow(&s->window, &s->opened)) return;
     s->opened = 1;
     while (!s->stop) s->window.Pump(10);
     s->window.Pump(0);  // a request made just before the stop
