@@ -13,6 +13,7 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +51,26 @@ void ShowMessageBox(const char* title, const char* text)
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr);
 }
 
+int ShowButtonBox(const char* title, const char* text, const char* const* buttons, int count, int defaultButton)
+{
+    std::string t = Cp1252ToUtf8(title ? title : ""), m = Cp1252ToUtf8(text ? text : "");
+    fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
+    if (IsHeadless()) return defaultButton;
+    std::vector<std::string> labels;
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (int i = 0; i < count; i++) labels.push_back(Cp1252ToUtf8(buttons[i] ? buttons[i] : ""));
+    for (int i = 0; i < count; i++)
+        data.push_back({i == defaultButton ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u, i, labels[i].c_str()});
+    Uint32 flags = SDL_MESSAGEBOX_ERROR;
+#if SDL_VERSION_ATLEAST(2, 0, 12)
+    flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+#endif
+    SDL_MessageBoxData box = {flags, nullptr, t.c_str(), m.c_str(), count, data.data(), nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
+    return pressed >= 0 && pressed < count ? pressed : -1;
+}
+
 void ExitProcess(int code)
 {
     if (ExitHook hook = gExitHook.load()) hook(code);
@@ -64,6 +85,30 @@ void QuickExit(int code)
     if (ExitHook hook = gExitHook.load()) hook(code);
     fflush(nullptr);
     _Exit(code);
+}
+
+std::string CommandLine()
+{
+    std::vector<unsigned char> bytes;
+    if (FILE* f = fopen("/proc/self/cmdline", "rb")) {
+        unsigned char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        fclose(f);
+    }
+    std::string line;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (bytes[i]) continue;
+        std::string arg(bytes.begin() + long(start), bytes.begin() + long(i));
+        if (!line.empty()) line += ' ';
+        if (arg.empty() || arg.find(' ') != std::string::npos)
+            line += '"' + arg + '"';
+        else
+            line += arg;
+        start = i + 1;
+    }
+    return Utf8ToCp1252(line);
 }
 
 CpuidResult Cpuid(uint32_t leaf)
@@ -83,12 +128,20 @@ SystemFacts GetSystemFacts()
     char host[256] = {0};
     if (gethostname(host, sizeof host - 1) == 0) f.hostName = host;
     utsname u;
-    if (uname(&u) == 0) f.osName = std::string(u.sysname) + " " + u.release;
+    if (uname(&u) == 0) {
+        f.osName = std::string(u.sysname) + " " + u.release;
+        f.osSystem = u.sysname;
+        f.osRelease = u.release;
+        f.osVersion = u.version;
+        f.machine = u.machine;
+    }
     struct sysinfo si;
-    f.totalMemory = f.availMemory = 0;
+    f.totalMemory = f.availMemory = f.totalSwap = f.availSwap = 0;
     if (sysinfo(&si) == 0) {
         f.totalMemory = uint64_t(si.totalram) * si.mem_unit;
         f.availMemory = uint64_t(si.freeram) * si.mem_unit;
+        f.totalSwap = uint64_t(si.totalswap) * si.mem_unit;
+        f.availSwap = uint64_t(si.freeswap) * si.mem_unit;
     }
     f.userName = Utf8ToCp1252(f.userName);
     f.hostName = Utf8ToCp1252(f.hostName);

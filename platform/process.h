@@ -11,6 +11,9 @@ bool IsHeadless();
 
 // Shows a box with an OK button (title and text in Windows-1252); headless it only logs to standard error.
 void ShowMessageBox(const char* title, const char* text);
+// A box with the buttons given (texts in Windows-1252); returns the index of the button pressed, or -1
+// when the box was closed or cannot be shown. Headless it only logs and answers defaultButton.
+int ShowButtonBox(const char* title, const char* text, const char* const* buttons, int count, int defaultButton);
 
 // Ends the process with the code; a hook set by tests runs first (to record the code).
 using ExitHook = void (*)(int code);
@@ -21,6 +24,9 @@ void SetExitHook(ExitHook hook);
 
 // The value of an environment variable, or "" when unset.
 std::string GetEnv(const char* name);
+// The process's command line (Windows-1252): the arguments joined by blanks, those holding a blank
+// (or empty) in double quotes.
+std::string CommandLine();
 
 struct CpuidResult {
     uint32_t eax, ebx, ecx, edx;
@@ -37,8 +43,14 @@ struct SystemFacts {
     std::string userName;
     std::string hostName;
     std::string osName;      // e.g. "Linux 6.1.0"
+    std::string osSystem;    // "Linux"
+    std::string osRelease;   // "6.1.0-18-amd64"
+    std::string osVersion;   // the kernel's build text
+    std::string machine;     // "x86_64"
     uint64_t totalMemory;    // bytes
     uint64_t availMemory;
+    uint64_t totalSwap;
+    uint64_t availSwap;
 };
 SystemFacts GetSystemFacts();
 

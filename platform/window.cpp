@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ struct Window::Impl {
     bool iconSet = false;
     std::vector<uint32_t> icon;
     int iconWidth = 0, iconHeight = 0;
+    bool clipboardSet = false;
+    std::string clipboard;
 
     bool OnOwner() const { return open && CurrentThreadId() == owner; }
     void Deliver(const WindowEvent& e);
@@ -54,6 +57,7 @@ struct Window::Impl {
     void DoCursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
     void DoTitle(const std::string& t) { SDL_SetWindowTitle(window, Cp1252ToUtf8(t).c_str()); }
     void DoIcon(const uint32_t* argb, int w, int h);
+    void DoClipboard(const std::string& text);
 
     static void WakeThunk(void* self) { static_cast<Impl*>(self)->Wake(); }
     static void Translated(const WindowEvent& e, void* self) { static_cast<Impl*>(self)->Deliver(e); }
@@ -104,6 +108,11 @@ void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
     SDL_FreeSurface(s);
 }
 
+void Window::Impl::DoClipboard(const std::string& text)
+{
+    if (SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()) != 0) fprintf(stderr, "clipboard: %s\n", SDL_GetError());
+}
+
 void Window::Impl::ApplyFullScreen()
 {
     bool full = false;
@@ -126,9 +135,9 @@ void Window::Impl::ApplyFullScreen()
 
 void Window::Impl::ApplyRequests()
 {
-    bool doClose, doCapture, doCursor, doTitle, doIcon;
+    bool doClose, doCapture, doCursor, doTitle, doIcon, doClipboard;
     bool cap, cur;
-    std::string t;
+    std::string t, clip;
     std::vector<uint32_t> ic;
     int iw, ih;
     {
@@ -138,13 +147,15 @@ void Window::Impl::ApplyRequests()
         doCursor = cursorSet;
         doTitle = titleSet;
         doIcon = iconSet;
+        doClipboard = clipboardSet;
+        clip.swap(clipboard);
         cap = capture;
         cur = cursor;
         t = title;
         ic.swap(icon);
         iw = iconWidth;
         ih = iconHeight;
-        closeRequested = captureSet = cursorSet = titleSet = iconSet = false;
+        closeRequested = captureSet = cursorSet = titleSet = iconSet = clipboardSet = false;
     }
     if (doClose) {
         CloseNow();
@@ -154,6 +165,7 @@ void Window::Impl::ApplyRequests()
     if (doCursor) DoCursor(cur);
     if (doTitle) DoTitle(t);
     if (doIcon && !ic.empty()) DoIcon(ic.data(), iw, ih);
+    if (doClipboard) DoClipboard(clip);
     ApplyFullScreen();
 }
 
@@ -338,6 +350,23 @@ void Window::Close()
         impl->closeRequested = true;
     }
     impl->Wake();
+}
+
+int Window::SetClipboardText(const char* text)
+{
+    std::string t = text ? text : "";
+    if (impl->OnOwner()) {
+        impl->DoClipboard(t);
+        return 1;
+    }
+    {
+        std::lock_guard<std::mutex> hold(impl->requestMutex);
+        if (!impl->open) return 0;
+        impl->clipboardSet = true;
+        impl->clipboard = t;
+    }
+    impl->Wake();
+    return 1;
 }
 
 bool Window::IsOpen() const { return impl->open; }

@@ -47,6 +47,9 @@ public:
     void SetTitle(const char* title);
     void SetIcon(const uint32_t* argb, int width, int height);  // 0xAARRGGBB pixels, rows top down
     void Close();  // the handler then receives Destroyed
+    // Any thread: puts the text (Windows-1252) on the clipboard. 1 when the open window takes the
+    // request; 0 when there is no window to own the clipboard.
+    int SetClipboardText(const char* text);
 
     bool IsOpen() const;
     // The window counts as active from being shown until it loses the focus, and again once it regains it.

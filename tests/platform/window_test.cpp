@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -31,14 +32,19 @@ void OnEvent(const WindowEvent& e, void* ctx)
     if (e.type == WindowEvent::Destroyed) s->destroyed = true;
 }
 
+// Opens the window on the calling thread; a failure is told through opened at once.
+bool OpenWindow(Window* window, std::atomic<int>* opened)
+{
+    WindowOptions options;
+    if (window->Open(options)) return true;
+    *opened = -1;
+    return false;
+}
+
 void RunWindow(void* arg)
 {
     auto* s = static_cast<WindowThreadState*>(arg);
-    WindowOptions options;
-    if (!s->window.Open(options)) {
-        s->opened = -1;
-        return;
-    }
+    if (!OpenWindow(&s->window, &s->opened)) return;
     s->window.SetEventHandler(OnEvent, s);
     s->window.Screen()->Init(800, 600, false, false, false);
     s->opened = 1;
@@ -104,4 +110,43 @@ TEST(PlatformWindow, ThreadOwnsWindowOthersPresentWakeAndClose)
     EXPECT_EQ(s.events.front(), WindowEvent::Activated);
     EXPECT_EQ(s.events.back(), WindowEvent::Destroyed);
     EXPECT_NE(std::find(s.events.begin(), s.events.end(), WindowEvent::Exposed), s.events.end());
+}
+
+namespace {
+
+struct ClipboardState {
+    Window window;
+    std::atomic<int> opened{0};
+    std::atomic<bool> stop{false};
+    std::string got;
+};
+
+void RunClipboardWindow(void* arg)
+{
+    auto* s = static_cast<ClipboardState*>(arg);
+    if (!OpenWindow(&s->window, &s->opened)) return;
+    s->opened = 1;
+    while (!s->stop) s->window.Pump(10);
+    s->window.Pump(0);  // a request made just before the stop
+    if (char* text = SDL_GetClipboardText()) {
+        s->got = text;
+        SDL_free(text);
+    }
+    s->window.Close();
+}
+
+}  // namespace
+
+TEST(PlatformWindow, ClipboardTextOfAnotherThread)
+{
+    ClipboardState s;
+    Thread thread;
+    ASSERT_EQ(thread.Start(RunClipboardWindow, &s), 1);
+    while (s.opened == 0) SleepMs(1);
+    ASSERT_EQ(s.opened.load(), 1);
+    EXPECT_EQ(s.window.SetClipboardText("Exception c0000005 \xE4"), 1);
+    s.stop = true;
+    thread.Join();
+    EXPECT_EQ(s.got, "Exception c0000005 \xC3\xA4");  // Windows-1252 in, UTF-8 on the clipboard
+    EXPECT_EQ(s.window.SetClipboardText("late"), 0);  // no window owns the clipboard any more
 }
