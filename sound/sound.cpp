@@ -123,7 +123,7 @@ int Sound::LoadSample(const char* name, int volume, int endMode)
     s.position = header.dataStart;
     s.channels = header.format.channels;
     s.bitsPerSample = header.format.bitsPerSample;
-    s.endMode = endMode;
+    s.endMode = endMode == SOUND_LOOP ? SOUND_LOOP : SOUND_PLAY_ONCE;
     s.fileName = name;
     s.volume = volume;
     ResetDecoder(s);

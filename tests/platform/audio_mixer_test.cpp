@@ -2,6 +2,7 @@
 // the SDL device opening on the dummy driver and failing without one.
 #include "platform/audio_mixer.h"
 #include "platform/sdl_audio_device.h"
+#include "tools/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ using namespace platform;
 
 namespace {
 
-AudioFormat Format(int channels, int bits, uint32_t rate)
-{
-    uint16_t align = uint16_t(channels * bits / 8);
-    return {uint16_t(channels), rate, rate * align, align, uint16_t(bits)};
-}
-
 // Fills a whole buffer through its lock.
 void Fill(AudioBuffer* b, const std::vector<uint8_t>& bytes)
 {
@@ -28,16 +23,6 @@ void Fill(AudioBuffer* b, const std::vector<uint8_t>& bytes)
     ASSERT_EQ(b->Lock(0, uint32_t(bytes.size()), &p), AUDIO_OK);
     memcpy(p, bytes.data(), bytes.size());
     ASSERT_EQ(b->Unlock(), AUDIO_OK);
-}
-
-std::vector<uint8_t> Bytes16(const std::vector<int16_t>& s)
-{
-    std::vector<uint8_t> out;
-    for (int16_t v : s) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(uint16_t(v) >> 8));
-    }
-    return out;
 }
 
 std::vector<int16_t> Mix(AudioMixer& m, int frames)
@@ -57,12 +42,12 @@ TEST(AudioMixer, FormatsArriveAsStereoAtTheOutputRate)
         std::vector<uint8_t> bytes;
         std::vector<int16_t> expected;  // the first frames out, left and right
     } cases[] = {
-        {"16-bit stereo", Format(2, 16, 8000), Bytes16({100, -200, 300, -400}), {100, -200, 300, -400}},
-        {"16-bit mono", Format(1, 16, 8000), Bytes16({1000, -1000}), {1000, 1000, -1000, -1000}},
-        {"8-bit unsigned mono", Format(1, 8, 8000), {0x80, 0xFF, 0x00}, {0, 0, 32512, 32512, -32768, -32768}},
-        {"8-bit stereo", Format(2, 8, 8000), {0x81, 0x7F}, {256, -256}},
+        {"16-bit stereo", PcmFormat(2, 16, 8000), SampleBytes({100, -200, 300, -400}), {100, -200, 300, -400}},
+        {"16-bit mono", PcmFormat(1, 16, 8000), SampleBytes({1000, -1000}), {1000, 1000, -1000, -1000}},
+        {"8-bit unsigned mono", PcmFormat(1, 8, 8000), {0x80, 0xFF, 0x00}, {0, 0, 32512, 32512, -32768, -32768}},
+        {"8-bit stereo", PcmFormat(2, 8, 8000), {0x81, 0x7F}, {256, -256}},
         // Half the output rate: every second frame lies between two source frames.
-        {"resampled", Format(1, 16, 4000), Bytes16({0, 1000, -1000}), {0, 0, 500, 500, 1000, 1000, 0, 0, -1000, -1000}},
+        {"resampled", PcmFormat(1, 16, 4000), SampleBytes({0, 1000, -1000}), {0, 0, 500, 500, 1000, 1000, 0, 0, -1000, -1000}},
     };
     for (const auto& c : cases) {
         AudioMixer mixer(8000);
@@ -79,9 +64,9 @@ TEST(AudioMixer, FormatsArriveAsStereoAtTheOutputRate)
 TEST(AudioMixer, VolumeLoopingAndCursor)
 {
     AudioMixer mixer(44100);
-    AudioBuffer* b = mixer.CreateBuffer(Format(2, 16, 44100), 16, nullptr);  // four frames
+    AudioBuffer* b = mixer.CreateBuffer(PcmFormat(2, 16, 44100), 16, nullptr);  // four frames
     ASSERT_NE(b, nullptr);
-    Fill(b, Bytes16({10000, -10000, 20000, -20000, 30000, -30000, 4000, -4000}));
+    Fill(b, SampleBytes({10000, -10000, 20000, -20000, 30000, -30000, 4000, -4000}));
 
     // Stopped buffers add nothing; the output is silence.
     EXPECT_EQ(Mix(mixer, 2), std::vector<int16_t>(4, 0));
@@ -114,10 +99,10 @@ TEST(AudioMixer, VolumeLoopingAndCursor)
 TEST(AudioMixer, BuffersAddUpAndClip)
 {
     AudioMixer mixer(8000);
-    AudioBuffer* a = mixer.CreateBuffer(Format(1, 16, 8000), 4, nullptr);
-    AudioBuffer* b = mixer.CreateBuffer(Format(1, 16, 8000), 4, nullptr);
-    Fill(a, Bytes16({30000, -30000}));
-    Fill(b, Bytes16({10000, -100}));
+    AudioBuffer* a = mixer.CreateBuffer(PcmFormat(1, 16, 8000), 4, nullptr);
+    AudioBuffer* b = mixer.CreateBuffer(PcmFormat(1, 16, 8000), 4, nullptr);
+    Fill(a, SampleBytes({30000, -30000}));
+    Fill(b, SampleBytes({10000, -100}));
     a->Play(true);
     b->Play(true);
     EXPECT_EQ(Mix(mixer, 2), (std::vector<int16_t>{32767, 32767, -30100, -30100}));
@@ -130,13 +115,13 @@ TEST(AudioMixer, LocksAndFormatsAreChecked)
 {
     AudioMixer mixer(8000);
     int result = 0;
-    EXPECT_EQ(mixer.CreateBuffer(Format(3, 16, 44100), 60, &result), nullptr);
+    EXPECT_EQ(mixer.CreateBuffer(PcmFormat(3, 16, 44100), 60, &result), nullptr);
     EXPECT_EQ(result, AUDIO_INVALID);
-    EXPECT_EQ(mixer.CreateBuffer(Format(2, 16, 44100), 6, &result), nullptr) << "not whole frames";
-    EXPECT_EQ(mixer.CreateBuffer(Format(1, 24, 44100), 6, &result), nullptr);
-    EXPECT_EQ(mixer.CreateBuffer(Format(1, 8, 500), 6, &result), nullptr);
+    EXPECT_EQ(mixer.CreateBuffer(PcmFormat(2, 16, 44100), 6, &result), nullptr) << "not whole frames";
+    EXPECT_EQ(mixer.CreateBuffer(PcmFormat(1, 24, 44100), 6, &result), nullptr);
+    EXPECT_EQ(mixer.CreateBuffer(PcmFormat(1, 8, 500), 6, &result), nullptr);
 
-    AudioBuffer* b = mixer.CreateBuffer(Format(1, 8, 8000), 8, &result);
+    AudioBuffer* b = mixer.CreateBuffer(PcmFormat(1, 8, 8000), 8, &result);
     ASSERT_NE(b, nullptr);
     uint8_t* p = nullptr;
     EXPECT_EQ(b->Lock(4, 5, &p), AUDIO_INVALID);
@@ -156,21 +141,21 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndFailsWithoutADriver)
 {
     const char* saved = getenv("SDL_AUDIODRIVER");
     std::string restore = saved ? saved : "";
-    AudioFormat mix = Format(2, 16, 44100);
+    AudioFormat mix = PcmFormat(2, 16, 44100);
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SdlAudioDevice device;
         int result = -1;
-        EXPECT_EQ(device.CreateBuffer(Format(1, 8, 8000), 8, &result), nullptr);
+        EXPECT_EQ(device.CreateBuffer(PcmFormat(1, 8, 8000), 8, &result), nullptr);
         EXPECT_EQ(result, AUDIO_NO_DEVICE) << "not open yet";
         ASSERT_EQ(device.Open(mix), AUDIO_OK);
         EXPECT_EQ(device.OutputRate(), 44100u);
-        AudioBuffer* b = device.CreateBuffer(Format(1, 8, 8000), 8000, &result);
+        AudioBuffer* b = device.CreateBuffer(PcmFormat(1, 8, 8000), 8000, &result);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Play(true), AUDIO_OK);
         device.ReleaseBuffer(b);
         // A buffer left over is freed with the device.
-        EXPECT_NE(device.CreateBuffer(Format(2, 16, 22050), 400, &result), nullptr);
+        EXPECT_NE(device.CreateBuffer(PcmFormat(2, 16, 22050), 400, &result), nullptr);
     }
     {
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -179,7 +164,7 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndFailsWithoutADriver)
         EXPECT_EQ(device.Open(mix), AUDIO_NO_DEVICE);
         EXPECT_EQ(device.OutputRate(), 0u);
         int result = 0;
-        EXPECT_EQ(device.CreateBuffer(Format(1, 8, 8000), 8, &result), nullptr);
+        EXPECT_EQ(device.CreateBuffer(PcmFormat(1, 8, 8000), 8, &result), nullptr);
     }
     if (saved) setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
