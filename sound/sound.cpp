@@ -262,7 +262,15 @@ void Sound::RefillThread(void* self)
 {
     Sound* sound = static_cast<Sound*>(self);
     while (!sound->stopRequest.load()) {
-        if (!sound->RefillPass()) break;
+        {
+            // The end is decided and shown under one hold of the lock: a stream started meanwhile
+            // finds the thread either running on or ended, and then starts another.
+            LockScope scope(sound->streamLock);
+            if (!sound->RefillPass()) {
+                sound->threadRunning = 0;
+                return;
+            }
+        }
         sound->wake.Wait(SOUND_REFILL_MS);
     }
     sound->threadRunning = 0;
