@@ -7,6 +7,7 @@
 #include "gfx/sprite.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
 #include "tools/language_compiler.h"
 #include "tools/sprite_writer.h"
@@ -137,6 +138,16 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         }
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> (*make)();
+    } sounds[] = {{DEMO_CLUB_SOUND, MakeDemoClubSound}, {DEMO_PSF_SAMPLE, MakeDemoPsfSample}};
+    for (const auto& sound : sounds) {
+        std::string path = Join(folder, sound.name);
+        std::vector<uint8_t> bytes = sound.make();
+        if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
+    }
 
     for (const auto& f : kFonts) {
         std::string path = Join(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());

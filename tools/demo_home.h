@@ -1,4 +1,4 @@
-// The demo home directory: our own language file, fonts, toolkit sprites and pictures, made from the
+// The demo home directory: our own language file, fonts, toolkit sprites, pictures and sounds, made from the
 // sources in tools/demo_home/ so that the program runs without a game installation.
 #pragma once
 

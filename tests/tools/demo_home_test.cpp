@@ -8,11 +8,15 @@
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/sprite.h"
+#include "platform/fake_audio_device.h"
 #include "platform/file.h"
+#include "sound/sound.h"
+#include "tools/demo_sounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -182,6 +186,40 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
                 EXPECT_GT(font.dataLength[code - 32], 0) << name << " code " << code;
                 EXPECT_GT(font.advance[code - 32], 0) << name << " code " << code;
             }
+        }
+    }
+    delete files;
+}
+
+// The default club sound is a WAVE and the sample a PSFWave; both stream by the names the club page
+// builds ("%s\sfx\%s" of the home and the sound's name) and hold sound, not silence.
+TEST_F(DemoHomeTest, SoundsStreamByTheNamesTheClubPageUses)
+{
+    EXPECT_STREQ(DEMO_CLUB_SOUND, "sfx\\frei.wav");
+    LoadClass* files = SetupResources((home_ + "/").c_str());
+    ASSERT_NE(files, nullptr);
+    {
+        platform::FakeAudioDevice device;
+        int32_t result = -1;
+        Sound sound(&device, files, &result, 0);
+        ASSERT_EQ(result, 0);
+        const struct {
+            const char* name;
+            bool psf;
+            int channels;
+        } sounds[] = {{DEMO_CLUB_SOUND, false, 1}, {DEMO_PSF_SAMPLE, true, 2}};
+        for (const auto& s : sounds) {
+            char path[512];
+            snprintf(path, sizeof path, "%s\\sfx\\%s", home_.c_str(), strchr(s.name, '\\') + 1);
+            int n = sound.StreamFile(path, -1, SOUND_PLAY_ONCE);
+            ASSERT_GT(n, 0) << path << ": error " << sound.ErrorCode();
+            StreamSlot slot = sound.Slot(n - 1);
+            EXPECT_EQ(slot.decodeBuffer != nullptr, s.psf) << s.name;
+            EXPECT_EQ(slot.channels, s.channels) << s.name;
+            auto* buffer = static_cast<platform::FakeAudioBuffer*>(slot.buffer);
+            int loud = 0;
+            for (uint32_t i = 0; i + 1 < slot.halfSize; i += 2) loud += std::abs(int16_t(buffer->samples[i] | buffer->samples[i + 1] << 8)) > 3000;
+            EXPECT_GT(loud, 1000) << s.name;
         }
     }
     delete files;

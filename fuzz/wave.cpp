@@ -1,0 +1,4 @@
+// Fuzz target: RIFF WAVE files (header, chunk walk and PCM data) streamed through the sound player.
+#include "fuzz/sound_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzSoundFile(data, size, WAVE_MAGIC); }
