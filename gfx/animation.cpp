@@ -301,13 +301,13 @@ int Animation::Parse(Canvas* screenCanvas, const uint8_t* bytes, size_t size)
         }
     }
     instances.clear();
-    boundsLeft = -999;
+    boundsKnown = false;
     return 1;
 }
 
 void Animation::GetBounds(int* width, int* height, int* left, int* top)
 {
-    if (boundsLeft == -999) {
+    if (!boundsKnown) {
         bool found = false;
         int l = 0, tp = 0, r = 0, b = 0;
         for (size_t i = 0; i < pitches.size(); i++) {
@@ -332,15 +332,13 @@ void Animation::GetBounds(int* width, int* height, int* left, int* top)
             *width = *height = *left = *top = 0;
             return;
         }
-        boundsLeft = l;
-        boundsTop = tp;
-        boundsRight = r;
-        boundsBottom = b;
+        bounds = Rect{l, tp, r, b};
+        boundsKnown = true;
     }
-    *width = boundsRight - boundsLeft;
-    *height = boundsBottom - boundsTop;
-    *left = boundsLeft;
-    *top = boundsTop;
+    *width = bounds.right - bounds.left;
+    *height = bounds.bottom - bounds.top;
+    *left = bounds.left;
+    *top = bounds.top;
 }
 
 int Animation::NewInstance(int number)

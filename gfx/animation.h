@@ -4,6 +4,7 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "gfx/image.h"
+#include "gfx/rect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,7 +130,8 @@ private:
     std::vector<uint32_t> sizes;
     std::vector<AnimInstance> instances;
     std::vector<AniSequence> sequences;
-    int32_t boundsLeft = -999, boundsTop = 0, boundsRight = 0, boundsBottom = 0;
+    Rect bounds;  // of all frames, once boundsKnown
+    bool boundsKnown = false;
     AniHeader header;
     Palette* palette = nullptr;
     const uint16_t* colourTable = nullptr;

@@ -276,24 +276,7 @@ void Font::DrawGlyph(Canvas* canvas, const uint8_t* data, int length, int glyphW
             }
             if (dst && px >= skipX && px < skipX + visibleW) {
                 uint16_t* d = dst + px;
-                if (b >= 15) {
-                    *d = full;
-                } else {
-                    const int p = *d;
-                    int tr, tg, tb;
-                    if (is565) {
-                        tr = p >> 11;
-                        tg = (p >> 6) & 31;
-                    } else {
-                        tr = (p >> 10) & 31;
-                        tg = (p >> 5) & 31;
-                    }
-                    tb = p & 31;
-                    tr += AlphaTable[b][sr - tr + 31];
-                    tg += AlphaTable[b][sg - tg + 31];
-                    tb += AlphaTable[b][sb - tb + 31];
-                    *d = uint16_t(is565 ? (tr << 11 | tg << 6 | tb) : (tr << 10 | tg << 5 | tb));
-                }
+                *d = b >= 15 ? full : BlendPixel(*d, sr, sg, sb, b, is565);
             }
             px++;
         }
