@@ -1,4 +1,5 @@
 // The window procedure: window events become input, input becomes keys, clicks and shut-down requests.
+#include "gfx/memory_target.h"
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
@@ -178,7 +179,7 @@ TEST(MenuWindowProcMouse, ClicksReachTheGlobalCallbackWithSignedPositions)
 
 TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
 {
-    FakeTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.Pump();
     size_t presents = target.presents.size();
@@ -208,7 +209,7 @@ TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
 TEST(MenuWindowProcWindow, PaintDuringAFrameLeavesTheScreenToThePump)
 {
     SetApplicationActive(1);
-    FakeTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.Pump();
     size_t presents = target.presents.size();
