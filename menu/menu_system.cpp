@@ -33,7 +33,7 @@ void MenuDebug(const char* format, ...)
     sink(text);
 }
 
-MenuSystem::MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height)
+MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, LoadClass* files, int width, int height)
     : focusChain(nullptr), redrawNow(0), display(display), canvas(nullptr), files(files), windows(),
       dirty(), menuLock(new NamedLock("MenuCriticalSection")), refs(), redrawFlag(1), fullRedraw(1),
       windowCount(0), mouseX(0), mouseY(0), screenWidth(width), screenHeight(height), drawingOn(1),

@@ -16,7 +16,7 @@ class LoadClass;
 class RenderTarget;
 
 namespace platform {
-class Window;
+class MainWindow;
 struct WindowEvent;
 }  // namespace platform
 
@@ -54,7 +54,7 @@ struct MenuRef {
 class MenuSystem {
 public:
     // display and window may be null (headless: nothing is drawn, no window is served).
-    MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height);
+    MenuSystem(RenderTarget* display, platform::MainWindow* window, LoadClass* files, int width, int height);
     // Cancels every pending message, then deletes every window.
     virtual ~MenuSystem();
     MenuSystem(const MenuSystem&) = delete;
@@ -151,7 +151,7 @@ public:
     RenderTarget* GetDisplay() const { return display; }
     Canvas* GetCanvas() const { return canvas; }
     LoadClass* GetFiles() const { return files; }
-    platform::Window* GetWindowHandle() const { return windowHandle.load(); }
+    platform::MainWindow* GetWindowHandle() const { return windowHandle.load(); }
     uint32_t GetPumpThread() const { return pumpThread.load(); }
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
@@ -186,7 +186,7 @@ private:
     PostRing posted;
     GlobalCallback globalCallback;
     std::atomic<uint32_t> pumpThread;
-    std::atomic<platform::Window*> windowHandle;
+    std::atomic<platform::MainWindow*> windowHandle;
     PtrList tickList;
     int32_t repeatFirstDelay;
     int32_t repeatInterval;

@@ -6,7 +6,7 @@
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "platform/text_encoding.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <atomic>
 #include <mutex>
@@ -23,7 +23,7 @@ std::atomic<int32_t> gApplicationActive{1};
 // inside the procedure delivers the window's destruction to the procedure again on the same thread.
 std::recursive_mutex gAttachLock;
 MenuSystem* gAttached = nullptr;
-platform::Window* gAttachedWindow = nullptr;
+platform::MainWindow* gAttachedWindow = nullptr;
 
 constexpr int VKEY_X = 'X';
 constexpr int VKEY_F4 = platform::VK_F1 + 3;
@@ -51,7 +51,7 @@ int IsApplicationActive() { return gApplicationActive.load(); }
 
 void SetApplicationActive(int active) { gApplicationActive.store(active ? 1 : 0); }
 
-void AttachMenuSystem(platform::Window* window, MenuSystem* menu)
+void AttachMenuSystem(platform::MainWindow* window, MenuSystem* menu)
 {
     std::lock_guard<std::recursive_mutex> guard(gAttachLock);
     gAttached = menu;
@@ -68,7 +68,7 @@ void DetachMenuSystem(MenuSystem* menu)
 
 void MenuWindowProc(const platform::WindowEvent& event, void* context)
 {
-    auto* window = static_cast<platform::Window*>(context);
+    auto* window = static_cast<platform::MainWindow*>(context);
     if (event.type == platform::WindowEvent::Destroyed) QuitEvent().Set();
     if (event.type == platform::WindowEvent::Activated) SetApplicationActive(1);
     if (event.type == platform::WindowEvent::Deactivated) SetApplicationActive(0);
@@ -89,7 +89,7 @@ void MenuWindowProc(const platform::WindowEvent& event, void* context)
 int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
 {
     using platform::WindowEvent;
-    platform::Window* window = windowHandle.load();
+    platform::MainWindow* window = windowHandle.load();
     switch (event.type) {
     case WindowEvent::MouseMove:
         PushInput(0, WM_MOUSEMOVE, int32_t(MouseKeyFlags(event.modifiers, leftHeld, rightHeld)), event.x, event.y);

@@ -9,7 +9,7 @@
 class MenuSystem;
 
 namespace platform {
-class Window;
+class MainWindow;
 }
 
 // Set when the window is destroyed, on MM_SHUTDOWN, or by Alt+X and Alt+F4 without a global callback;
@@ -20,9 +20,9 @@ platform::ManualResetEvent& QuitEvent();
 int IsApplicationActive();
 void SetApplicationActive(int active);
 
-// The platform window's event handler; context is the platform::Window whose events these are.
+// The platform window's event handler; context is the platform::MainWindow whose events these are.
 void MenuWindowProc(const platform::WindowEvent& event, void* context);
 
 // The MenuSystem that serves the window's events (null: none; the window then only closes on request).
-void AttachMenuSystem(platform::Window* window, MenuSystem* menu);
+void AttachMenuSystem(platform::MainWindow* window, MenuSystem* menu);
 void DetachMenuSystem(MenuSystem* menu);

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 #include "tools/ani_writer.h"
 #include "tools/font_writer.h"
 #include "tools/gfx_demo_home.h"
@@ -35,7 +35,7 @@ constexpr uint16_t KEY = 0x03E0;  // pure green: transparent in the sprites and 
 
 struct Shared {
     GfxDemoOptions options;
-    platform::Window window;
+    platform::MainWindow window;
     Display* display = nullptr;
     std::atomic<int> ready{0};  // 1 running, -1 the window could not be made
     std::atomic<bool> quit{false};

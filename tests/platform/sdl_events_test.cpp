@@ -1,5 +1,5 @@
 // SDL key events: the keys of the key table, and control characters typed after the key's own event.
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 
 #include <gtest/gtest.h>
 

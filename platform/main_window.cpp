@@ -1,9 +1,9 @@
 // The SDL window on its owning thread: events, requests of other threads, showing presented pictures.
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include "platform/process.h"
-#include "platform/sdl_events.h"
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_screen.h"
 #include "platform/text_encoding.h"
 #include "platform/thread.h"
 
@@ -17,7 +17,7 @@
 
 namespace platform {
 
-struct Window::Impl {
+struct MainWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SdlScreen* screen = nullptr;
@@ -60,7 +60,7 @@ struct Window::Impl {
     void Wake();
 };
 
-void Window::Impl::Wake()
+void MainWindow::Impl::Wake()
 {
     if (!open || wakeType == 0) return;
     SDL_Event ev;
@@ -69,7 +69,7 @@ void Window::Impl::Wake()
     SDL_PushEvent(&ev);
 }
 
-void Window::Impl::Deliver(const WindowEvent& e)
+void MainWindow::Impl::Deliver(const WindowEvent& e)
 {
     if (e.type == WindowEvent::Activated) active = true;
     if (e.type == WindowEvent::Deactivated) active = false;
@@ -79,7 +79,7 @@ void Window::Impl::Deliver(const WindowEvent& e)
         CloseNow();
 }
 
-void Window::Impl::Handle(const SDL_Event& ev)
+void MainWindow::Impl::Handle(const SDL_Event& ev)
 {
     if (ev.type == wakeType) return;
     if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
@@ -95,7 +95,7 @@ void Window::Impl::Handle(const SDL_Event& ev)
     TranslateSdlEvent(ev, &Impl::Translated, this);
 }
 
-void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
+void MainWindow::Impl::DoIcon(const uint32_t* argb, int w, int h)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4, 0x00FF0000,
                                               0x0000FF00, 0x000000FF, 0xFF000000);
@@ -104,7 +104,7 @@ void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
     SDL_FreeSurface(s);
 }
 
-void Window::Impl::ApplyFullScreen()
+void MainWindow::Impl::ApplyFullScreen()
 {
     bool full = false;
     if (!screen->WantsFullScreen(&full) || full == appliedFullScreen.load()) return;
@@ -124,7 +124,7 @@ void Window::Impl::ApplyFullScreen()
     appliedFullScreen = full;
 }
 
-void Window::Impl::ApplyRequests()
+void MainWindow::Impl::ApplyRequests()
 {
     bool doClose, doCapture, doCursor, doTitle, doIcon;
     bool cap, cur;
@@ -157,7 +157,7 @@ void Window::Impl::ApplyRequests()
     ApplyFullScreen();
 }
 
-void Window::Impl::CloseNow()
+void MainWindow::Impl::CloseNow()
 {
     if (!window) return;
     screen->Detach();
@@ -176,12 +176,12 @@ void Window::Impl::CloseNow()
     if (handler) handler(MakeWindowEvent(WindowEvent::Destroyed), context);
 }
 
-Window::Window() : impl(new Impl)
+MainWindow::MainWindow() : impl(new Impl)
 {
     impl->screen = new SdlScreen(false, &Impl::WakeThunk, impl);
 }
 
-Window::~Window()
+MainWindow::~MainWindow()
 {
     impl->handler = nullptr;
     if (impl->window) impl->CloseNow();
@@ -189,7 +189,7 @@ Window::~Window()
     delete impl;
 }
 
-int Window::Open(const WindowOptions& options)
+int MainWindow::Open(const WindowOptions& options)
 {
     if (impl->window) return 0;
     if (options.width <= 0 || options.height <= 0) return 0;
@@ -254,13 +254,13 @@ int Window::Open(const WindowOptions& options)
     return 1;
 }
 
-void Window::SetEventHandler(WindowEventHandler handler, void* context)
+void MainWindow::SetEventHandler(WindowEventHandler handler, void* context)
 {
     impl->handler = handler;
     impl->context = context;
 }
 
-int Window::Pump(uint32_t waitMs)
+int MainWindow::Pump(uint32_t waitMs)
 {
     if (!impl->window) return 0;
     impl->ApplyRequests();
@@ -280,9 +280,9 @@ int Window::Pump(uint32_t waitMs)
     return 1;
 }
 
-void Window::Wake() { impl->Wake(); }
+void MainWindow::Wake() { impl->Wake(); }
 
-void Window::SetCapture(bool captured)
+void MainWindow::SetCapture(bool captured)
 {
     if (impl->OnOwner()) return impl->DoCapture(captured);
     {
@@ -293,7 +293,7 @@ void Window::SetCapture(bool captured)
     impl->Wake();
 }
 
-void Window::ShowCursor(bool shown)
+void MainWindow::ShowCursor(bool shown)
 {
     if (impl->OnOwner()) return impl->DoCursor(shown);
     {
@@ -304,7 +304,7 @@ void Window::ShowCursor(bool shown)
     impl->Wake();
 }
 
-void Window::SetTitle(const char* title)
+void MainWindow::SetTitle(const char* title)
 {
     std::string t = title ? title : "";
     if (impl->OnOwner()) return impl->DoTitle(t);
@@ -316,7 +316,7 @@ void Window::SetTitle(const char* title)
     impl->Wake();
 }
 
-void Window::SetIcon(const uint32_t* argb, int width, int height)
+void MainWindow::SetIcon(const uint32_t* argb, int width, int height)
 {
     if (!argb || width <= 0 || height <= 0 || width > 1024 || height > 1024) return;
     if (impl->OnOwner()) return impl->DoIcon(argb, width, height);
@@ -330,7 +330,7 @@ void Window::SetIcon(const uint32_t* argb, int width, int height)
     impl->Wake();
 }
 
-void Window::Close()
+void MainWindow::Close()
 {
     if (impl->OnOwner()) return impl->CloseNow();
     {
@@ -340,16 +340,16 @@ void Window::Close()
     impl->Wake();
 }
 
-bool Window::IsOpen() const { return impl->open; }
+bool MainWindow::IsOpen() const { return impl->open; }
 
-bool Window::IsActive() const { return impl->active; }
+bool MainWindow::IsActive() const { return impl->active; }
 
-bool Window::IsFullScreen() const { return impl->appliedFullScreen; }
+bool MainWindow::IsFullScreen() const { return impl->appliedFullScreen; }
 
-int Window::Width() const { return impl->width; }
+int MainWindow::Width() const { return impl->width; }
 
-int Window::Height() const { return impl->height; }
+int MainWindow::Height() const { return impl->height; }
 
-ScreenBackEnd* Window::Screen() { return impl->screen; }
+ScreenBackEnd* MainWindow::Screen() { return impl->screen; }
 
 }  // namespace platform

@@ -1,6 +1,11 @@
 // Translation of one SDL event into the platform window's events.
 #pragma once
 
+// The platform's own: the rest of the program knows nothing of SDL and uses the public headers.
+#ifndef TWK_PLATFORM_INTERNAL
+#error "platform/sdl/ is internal to platform/"
+#endif
+
 #include "platform/window_event.h"
 
 #include <SDL.h>

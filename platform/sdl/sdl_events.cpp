@@ -1,5 +1,5 @@
 // SDL events to WindowEvents: window state, mouse, keys and typed text.
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The platform window under the dummy video driver: its thread, wake-ups, presents from another thread,
 // and the translation of SDL events.
 #include "platform/clock.h"
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using namespace platform;
 namespace {
 
 struct WindowThreadState {
-    Window window;
+    MainWindow window;
     std::atomic<int> opened{0};
     std::vector<WindowEvent::Type> events;
     std::atomic<bool> destroyed{false};
