@@ -4,6 +4,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,15 @@ FILE* OpenFile(const char* name, const char* mode)
         if (*p != 't') m[n++] = *p;
     m[n] = 0;
     return fopen(path.c_str(), m);
+}
+
+FILE* CreateNewFile(const char* name)
+{
+    int fd = open(MapPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
 }
 
 bool FileExists(const char* name)
@@ -339,10 +349,17 @@ int WriteWholeFile(const char* name, const void* data, size_t size)
     return ok;
 }
 
+namespace {
+std::atomic<bool> gSyncSkipped{false};
+}  // namespace
+
 int SyncFile(FILE* f)
 {
     if (fflush(f) != 0) return 0;
+    if (gSyncSkipped.load()) return 1;
     return fsync(fileno(f)) == 0;
 }
+
+void SetSyncSkipped(bool skipped) { gSyncSkipped.store(skipped); }
 
 }  // namespace platform

@@ -19,6 +19,10 @@ std::string MapPath(const char* name);
 // Opens like fopen ("rb", "wb", "r+b", "ab", "wt", ...); null on failure.
 FILE* OpenFile(const char* name, const char* mode);
 
+// Creates a new file for writing ("wb"): never an existing file, and never through a link left at the
+// name. Null when the name is taken or the file cannot be made.
+FILE* CreateNewFile(const char* name);
+
 bool FileExists(const char* name);  // a file or a folder
 bool IsDirectory(const char* name);
 // A plain file (not a folder, device or link): what a failed write may remove.
@@ -85,5 +89,8 @@ int WriteWholeFile(const char* name, const void* data, size_t size);
 
 // Flushes a written file to the disk before it is closed; 1/0.
 int SyncFile(FILE* f);
+// For fuzzing, where thousands of files a second are written and thrown away: SyncFile then only
+// flushes the stream.
+void SetSyncSkipped(bool skipped);
 
 }  // namespace platform
