@@ -158,7 +158,8 @@ Animation::Animation(Canvas* screenCanvas, LoadClass* files, const char* name, i
         if (h) {
             opened = true;
             int size = files->GetSize(h);
-            if (size > 0) {
+            // A file beyond the limit is read as no animation at all.
+            if (size > 0 && size <= ANI_MAX_FILE) {
                 bytes.resize(size_t(size));
                 int got = files->Read(bytes.data(), size, h);
                 bytes.resize(size_t(got > 0 ? got : 0));
@@ -166,7 +167,7 @@ Animation::Animation(Canvas* screenCanvas, LoadClass* files, const char* name, i
             files->Close(h);
         }
     } else {
-        opened = platform::ReadWholeFile(shown, &bytes) == 1;
+        opened = platform::ReadWholeFile(shown, &bytes, ANI_MAX_FILE) == 1;
     }
     if (!opened) {
         if (error) {

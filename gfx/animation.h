@@ -16,6 +16,8 @@ class NamedLock;
 class Palette;
 
 constexpr int ANI_MAX_SEQUENCES = 500;
+// Files beyond this are not animations of this program; they are refused before they are read.
+constexpr int ANI_MAX_FILE = 1 << 28;
 constexpr int ANI_PHASES = 16;
 constexpr int ANI_V0_PHASES = 6;
 constexpr uint16_t ANI_MAGIC = 0xCA42;  // high half of the magic word; the low half is the version

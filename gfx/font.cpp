@@ -67,7 +67,7 @@ Font::Font(LoadClass* files, const char* name, int* error) : glyphData(nullptr),
                 files->Close(h);
             }
         } else {
-            read = platform::ReadWholeFile(name, &bytes) != 0;
+            read = platform::ReadWholeFile(name, &bytes, int64_t(FONT_MAX_FILE)) != 0;
         }
     }
     if (read && Load(bytes.data(), bytes.size())) return;
