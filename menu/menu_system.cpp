@@ -72,7 +72,8 @@ int MenuSystem::Pump(int measure)
     Tick();
     uint64_t start = measure ? platform::PerfCounter() : 0;
     InputEvent event;
-    if (input.Take(&event)) {
+    // Input still in the ring once the quit event is set is never dispatched.
+    if (!QuitEvent().IsSet() && input.Take(&event)) {
         DispatchInput(event.message, event.wParam, event.x, event.y);
         // A group change is on screen before the click's messages run.
         if (redrawNow) {

@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<int32_t> gApplicationActive{1};
 
+std::mutex gWindowRectLock;
+Rect gWindowRect;
+
 // The attachment plays the part of the window's user data. The lock keeps a MenuSystem from going away
 // while the window thread is inside its HandleWindowMessage. It is recursive: closing the window from
 // inside the procedure delivers the window's destruction to the procedure again on the same thread.
@@ -50,6 +53,12 @@ platform::ManualResetEvent& QuitEvent()
 int IsApplicationActive() { return gApplicationActive.load(); }
 
 void SetApplicationActive(int active) { gApplicationActive.store(active ? 1 : 0); }
+
+Rect GetMainWindowRect()
+{
+    std::lock_guard<std::mutex> guard(gWindowRectLock);
+    return gWindowRect;
+}
 
 void AttachMenuSystem(platform::MainWindow* window, MenuSystem* menu)
 {
@@ -155,8 +164,14 @@ int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
             invalidateRequest.store(1);
         }
         return 1;
-    case WindowEvent::Moved: {
-        if (display) {
+    case WindowEvent::Moved:
+    case WindowEvent::DisplayChanged: {
+        if (event.type == WindowEvent::Moved) {
+            std::lock_guard<std::mutex> guard(gWindowRectLock);
+            gWindowRect = Rect{event.frame.left, event.frame.top, event.frame.right, event.frame.bottom};
+        }
+        // A minimised window's position is not where the picture will be shown again.
+        if (display && !event.minimised) {
             ScreenPoint origin{event.x, event.y};
             display->SetOrigin(&origin);
         }

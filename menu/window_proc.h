@@ -3,6 +3,7 @@
 // application-active flag it keeps.
 #pragma once
 
+#include "gfx/rect.h"
 #include "platform/thread.h"
 #include "platform/window_event.h"
 
@@ -19,6 +20,10 @@ platform::ManualResetEvent& QuitEvent();
 // 1 while the application's window has the focus; frames are presented only then.
 int IsApplicationActive();
 void SetApplicationActive(int active);
+
+// The main window's rectangle on the desktop, its frame included, as its last move left it (also while
+// minimised); Rect{} before the first move.
+Rect GetMainWindowRect();
 
 // The platform window's event handler; context is the platform::MainWindow whose events these are.
 void MenuWindowProc(const platform::WindowEvent& event, void* context);

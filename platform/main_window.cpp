@@ -92,6 +92,16 @@ void MainWindow::Impl::Handle(const SDL_Event& ev)
         return;
     }
     if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) screen->Service(true);
+    if (ev.type == SDL_DISPLAYEVENT) {
+        SDL_Event changed;
+        std::memset(&changed, 0, sizeof changed);
+        changed.type = SDL_WINDOWEVENT;
+        changed.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+        changed.window.windowID = SDL_GetWindowID(window);
+        changed.window.data1 = int(ev.display.display);
+        TranslateSdlEvent(changed, &Impl::Translated, this);
+        return;
+    }
     TranslateSdlEvent(ev, &Impl::Translated, this);
 }
 

@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// Hands the WindowEvents that one SDL event makes (none, one or more) to the handler.
+// Hands the WindowEvents that one SDL event makes (none, one or more) to the handler. A display event
+// names no window: its owner hands it on as its window's SDL_WINDOWEVENT_DISPLAY_CHANGED.
 void TranslateSdlEvent(const SDL_Event& event, WindowEventHandler handler, void* context);
 
 // The virtual key of an SDL key, or VK_NONE; the keypad as with Num Lock on.
