@@ -28,24 +28,25 @@ struct Pusher {
 };
 
 // Keys, presses and releases are pushed again until the ring takes them; moves may be merged or dropped.
+// Moves come in runs, so that each run merges into its newest pending move while the pump lags.
 void PushAll(void* arg)
 {
     auto* p = static_cast<Pusher*>(arg);
     for (int i = 0; i < EVENTS; i++) {
-        switch (i % 4) {
+        switch (i % 8) {
         case 0:
             while (!p->menu->PushInput(1, WM_CHAR, p->keys, 0, 0)) std::this_thread::yield();
             p->keys++;
             break;
-        case 1:
+        case 3:
             while (!p->menu->PushInput(0, WM_LBUTTONDOWN, MK_LBUTTON, i, 0)) std::this_thread::yield();
             p->presses++;
             break;
-        case 2:
-            p->menu->PushInput(0, WM_MOUSEMOVE, MK_LBUTTON, i, 0);
+        case 7:
+            while (!p->menu->PushInput(1, WM_LBUTTONUP, 0, i, 0)) std::this_thread::yield();
             break;
         default:
-            while (!p->menu->PushInput(1, WM_LBUTTONUP, 0, i, 0)) std::this_thread::yield();
+            p->menu->PushInput(0, WM_MOUSEMOVE, (i % 8) > 3 ? MK_LBUTTON : 0, i, 0);
             break;
         }
     }

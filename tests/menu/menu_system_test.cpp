@@ -206,6 +206,25 @@ TEST(MenuSystemTick, AutoRepeatCarriesTheOvershoot)
     EXPECT_EQ(button.Count(GM_REPEAT), 7);
 }
 
+TEST(MenuSystemTick, TheFirstTickPassesZero)
+{
+    FakeClock clock(5000);  // the clock's own count since its zero is not a time that passed
+    MenuSystem menu(nullptr, nullptr, nullptr, 800, 600);
+    Window* window = menu.FindWindow(MakeWindow(menu));
+    std::vector<int> elapsed;
+    ProbeGadget ticker(window);
+    ticker.tickHook = [](Gadget*, int ms, void* seen) { static_cast<std::vector<int>*>(seen)->push_back(ms); };
+    ticker.tickHookData = &elapsed;
+    ticker.JoinTickList();
+    window->StartTimer(100);
+    Log().clear();
+    menu.Pump();
+    EXPECT_TRUE(Log().empty());  // the timer did not run down
+    clock.Advance(30);
+    menu.Pump();
+    EXPECT_EQ(elapsed, (std::vector<int>{0, 30}));
+}
+
 TEST(MenuSystemTick, TimersAndTickGadgets)
 {
     FakeClock clock;
