@@ -39,7 +39,7 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
       windowCount(0), mouseX(0), mouseY(0), screenWidth(width), screenHeight(height), drawingOn(1),
       globalCallback(nullptr), pumpThread(platform::CurrentThreadId()), windowHandle(window), tickList(0),
       repeatFirstDelay(REPEAT_FIRST_DELAY),
-      repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect{0, 0, 0, 0},
+      repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect(),
       nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
       invalidateRequest(0), mouseState(), clickPoint()
 {

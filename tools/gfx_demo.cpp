@@ -199,11 +199,6 @@ int MakeAssets(const std::string& dir, Canvas* canvas, Assets* a)
     return error == 0;
 }
 
-Rect Union(const Rect& a, const Rect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 int WriteShot(Canvas* canvas, const char* name)
 {
     Picture shot(W, H, 2);
@@ -268,7 +263,7 @@ int RunGfxDemo(const GfxDemoOptions& options)
     const char* text = "gfxdemo  -  Ctrl+P writes the screen as a TGA";
     Rect animRect = {GFX_DEMO_ANIM_X + al, GFX_DEMO_ANIM_Y + at, GFX_DEMO_ANIM_X + al + aw, GFX_DEMO_ANIM_Y + at + ah};
     double bx = 100, by = 150, vx = 7, vy = 5;
-    Rect ballOld = {0, 0, 0, 0};
+    Rect ballOld;
     uint32_t start = platform::TimeMs();
     int shotCounter = 0;
 
@@ -285,7 +280,7 @@ int RunGfxDemo(const GfxDemoOptions& options)
         if (s->redrawAll.exchange(false) || frame == 0)
             dirty.push_back({0, 0, W, H});
         else {
-            dirty.push_back(Union(ballOld, ballNow));
+            dirty.push_back(ballOld.Unite(ballNow));
             dirty.push_back(animRect);
         }
         ballOld = ballNow;
