@@ -60,10 +60,12 @@ Font::Font(LoadClass* files, const char* name, int* error) : glyphData(nullptr),
     if (name && name[0]) {
         if (files) {
             if (FileHandle* h = files->Open(name, 0)) {
+                // A file beyond the longest font is refused, as from the disk.
                 size_t size = size_t(files->GetSize(h));
-                if (size > FONT_MAX_FILE) size = FONT_MAX_FILE;
-                bytes.resize(size);
-                read = size_t(files->Read(bytes.data(), int(size), h)) == size;
+                if (size <= FONT_MAX_FILE) {
+                    bytes.resize(size);
+                    read = size_t(files->Read(bytes.data(), int(size), h)) == size;
+                }
                 files->Close(h);
             }
         } else {

@@ -174,6 +174,30 @@ TEST(FontFileTest, LoadsFromDiskAndThroughTheFileLayer)
     platform::RemoveTree(root.c_str());
 }
 
+// A file longer than the longest font (every glyph at its largest length) is refused before it is
+// read, from the disk and through the file layer alike; up to that length trailing bytes do no harm.
+TEST(FontFileTest, FilesBeyondTheLongestFontAreRefused)
+{
+    std::string root = platform::MakeTempDir("twkfontsize");
+    ASSERT_FALSE(root.empty());
+    const size_t longest = size_t(FONT_HEADER_SIZE) + size_t(FONT_GLYPH_COUNT) * 0xFFFF;
+    for (size_t size : {longest, longest + 1}) {
+        std::vector<uint8_t> bytes = EncodeFont(DotFont());
+        bytes.resize(size, 0);
+        std::string path = root + "/padded.fnt";
+        ASSERT_TRUE(platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+        int want = size == longest ? 0 : FONT_ERROR;
+        int error = -1;
+        Font disk(nullptr, path.c_str(), &error);
+        EXPECT_EQ(error, want) << size;
+        LoadClass files;
+        files.SetBasePath((root + "/").c_str());
+        Font layered(&files, "padded.fnt", &error);
+        EXPECT_EQ(error, want) << size;
+    }
+    platform::RemoveTree(root.c_str());
+}
+
 TEST(FontFileDeathTest, MissingFileWithoutErrorPointerStops)
 {
     EXPECT_EXIT(Font(nullptr, "no/such/font.fnt", nullptr), ::testing::ExitedWithCode(54),
