@@ -2,7 +2,7 @@
 #include "app/crash_report.h"
 
 #include "platform/memory_map.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -178,7 +178,7 @@ std::string WriteCrashReport(const platform::CrashContext& context)
     return report;
 }
 
-void ShowCrashDialog(const std::string& report, platform::Window* window)
+void ShowCrashDialog(const std::string& report, platform::MainWindow* window)
 {
     static const char* const buttons[] = {"OK", "copy to clipboard"};
     std::string text = WithoutCarriageReturns(report);
@@ -192,7 +192,7 @@ void ShowCrashDialog(const std::string& report, platform::Window* window)
     }
 }
 
-int GuardedRun(void (*run)(void* arg), void* arg, platform::Window* window)
+int GuardedRun(void (*run)(void* arg), void* arg, platform::MainWindow* window)
 {
     platform::CrashGuard guard;
     int result = guard.Run(run, arg);

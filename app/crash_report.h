@@ -10,7 +10,7 @@
 
 namespace platform {
 class MemoryMap;
-class Window;
+class MainWindow;
 }  // namespace platform
 
 // OK in the crash dialog ends the process with this code.
@@ -49,9 +49,9 @@ std::string WriteCrashReport(const platform::CrashContext& context);
 // The "EXCEPTION" dialog: OK ends the process with CRASH_EXIT_CODE; "copy to clipboard" hands the
 // report to the window's clipboard and shows the dialog again. Returns once the dialog is closed
 // otherwise, or at once when it cannot be shown.
-void ShowCrashDialog(const std::string& report, platform::Window* window);
+void ShowCrashDialog(const std::string& report, platform::MainWindow* window);
 
 // Runs run(arg) under the crash guard of this thread. 0 when it returned; after a fatal signal the
 // report is written and its dialog shown (window owns the clipboard, may be null), and 1 when the
 // dialog returns. While a guard runs already (an outer GuardedRun) it only runs run(arg).
-int GuardedRun(void (*run)(void* arg), void* arg, platform::Window* window);
+int GuardedRun(void (*run)(void* arg), void* arg, platform::MainWindow* window);

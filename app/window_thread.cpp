@@ -45,7 +45,7 @@ void WindowThread::SetQuitFlag()
 {
     std::lock_guard<std::mutex> guard(wakeLock);
     quitFlag = 1;
-    if (platform::Window* w = window.load()) w->Wake();
+    if (platform::MainWindow* w = window.load()) w->Wake();
 }
 
 void WindowThread::Join() { thread.Join(); }
@@ -53,7 +53,7 @@ void WindowThread::Join() { thread.Join(); }
 void WindowThread::Run(void* arg)
 {
     auto* self = static_cast<WindowThread*>(arg);
-    auto* w = new platform::Window;
+    auto* w = new platform::MainWindow;
     if (!w->Open(self->options)) {
         delete w;
         self->quitFlag = 1;

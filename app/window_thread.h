@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     void SetQuitFlag();
     void Join();
 
-    platform::Window* GetWindow() const { return window.load(); }
+    platform::MainWindow* GetWindow() const { return window.load(); }
     Display* GetDisplay() const { return display.load(); }
     int IsReady() const { return ready.load(); }
 
@@ -39,7 +39,7 @@ private:
     platform::Thread thread;
     platform::WindowOptions options;
     int32_t softMouse;
-    std::atomic<platform::Window*> window;
+    std::atomic<platform::MainWindow*> window;
     std::atomic<Display*> display;
     std::atomic<int32_t> ready;
     std::atomic<int32_t> quitFlag;

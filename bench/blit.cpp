@@ -1,6 +1,7 @@
 // Blitter speed: a full-screen plain blit against memcpy, colour-keyed sprites against SDL's blitter,
 // and key-run and alpha sprites in ns per pixel.
 #include "gfx/image.h"
+#include "gfx/memory_target.h"
 
 #include "tools/image_data_writer.h"
 
@@ -17,15 +18,9 @@ constexpr int SCREEN_W = 800, SCREEN_H = 600;
 constexpr int SPRITE = 64, SPRITES = 100;
 constexpr uint16_t KEY = 0x07C0;
 
-struct Screen {
-    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(SCREEN_W) * SCREEN_H, 0x1234);
-    Canvas canvas;
-    explicit Screen(int wide)
-    {
-        canvas.Attach(pixels.data(), SCREEN_W, SCREEN_H, SCREEN_W * 2);
-        canvas.SetPixelMode(1);
-        canvas.hasMMX = wide;
-    }
+// The full screen in 5-6-5, the row forms chosen by wide.
+struct Screen : MemoryTarget {
+    explicit Screen(int wide) : MemoryTarget(SCREEN_W, SCREEN_H, 1, 0x1234) { canvas.hasMMX = wide; }
 };
 
 void FullScreenBlit(benchmark::State& state)

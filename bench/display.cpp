@@ -4,7 +4,7 @@
 #include "gfx/display.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 struct WindowThread {
-    platform::Window window;
+    platform::MainWindow window;
     platform::Thread thread;
     std::atomic<int> state{0};  // 1 open, -1 failed
     std::atomic<bool> quit{false};

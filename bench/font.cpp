@@ -1,6 +1,6 @@
 // Printing a 200-character line with a font rendered from DejaVu at 16 pixels.
-#include "gfx/canvas.h"
 #include "gfx/font.h"
+#include "gfx/memory_target.h"
 #include "tools/font_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -23,15 +23,12 @@ static void BM_FontPrint200(benchmark::State& state)
     std::string line;
     while (line.size() < 200) line += "Der Torh\xFCter h\xE4lt den Ball. ";
     line.resize(200);
-    std::vector<uint16_t> pixels(800 * 600, 0x1234);
-    Canvas canvas;
-    canvas.SetPixelMode(1);
-    canvas.Attach(pixels.data(), 800, 600, 1600);
+    MemoryTarget screen(800, 600, 1, 0x1234);
     font.SetColor(0x00E0E0E0);
     for (auto _ : state) {
         font.SetPos(0, 100, 0);
-        font.Print(&canvas, line.c_str());
-        benchmark::DoNotOptimize(pixels.data());
+        font.Print(&screen.canvas, line.c_str());
+        benchmark::DoNotOptimize(screen.pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * 200);
 }

@@ -1,33 +1,17 @@
 // The cost of one idle pump step and of queueing input into a full ring.
-#include "gfx/canvas.h"
-#include "gfx/render_target.h"
+#include "gfx/memory_target.h"
 #include "menu/menu_system.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 namespace {
-
-class NullTarget : public RenderTarget {
-public:
-    NullTarget() : pixels(800 * 600) {}
-    int BeginDraw(Canvas* canvas) override
-    {
-        canvas->Attach(pixels.data(), 800, 600, 1600);
-        return 1;
-    }
-    int EndDraw(Canvas*) override { return 1; }
-    int Present(const Rect*) override { return 1; }
-    std::vector<uint16_t> pixels;
-};
 
 void IgnoreAll(Window*, MenuParam, int, MenuParam) {}
 
 // Ten shown windows, nothing to do: the tick, an empty input ring, an empty posted ring, nothing dirty.
 void BM_PumpIdle(benchmark::State& state)
 {
-    NullTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.SetGlobalCallback(IgnoreAll);
     for (int i = 0; i < 10; i++) {

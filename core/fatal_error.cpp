@@ -16,14 +16,19 @@
 
 namespace {
 std::atomic<bool> gStopping{false};
-}
+std::atomic<uint32_t> gStoppingThread{0};
+}  // namespace
 
 void FatalError(const char* format, ...)
 {
-    // A second fatal error, from any thread, waits for the first to end the process.
+    // A second fatal error on another thread waits for the first to end the process. On the stopping
+    // thread itself (an exit handler, a destructor run by the exit) waiting would never end: it ends
+    // the process at once.
     if (gStopping.exchange(true)) {
+        if (gStoppingThread.load() == platform::CurrentThreadId()) platform::QuickExit(FATAL_EXIT_CODE);
         for (;;) platform::SleepMs(1000);
     }
+    gStoppingThread.store(platform::CurrentThreadId());
     char message[2048];
     va_list args;
     va_start(args, format);

@@ -28,6 +28,9 @@ const char* SquadPositionTexts[30];
 
 namespace {
 
+// Far beyond any language file; a larger one is refused before it is read.
+constexpr int64_t LANGUAGE_MAX_FILE = int64_t(64) << 20;
+
 char* gBuffer = nullptr;        // the file's bytes and one NUL more, so the last text always ends
 const char** gTexts = nullptr;  // gTextCount pointers into gBuffer
 int gTextCount = 0;
@@ -83,7 +86,7 @@ void LoadLanguageFile(const char* name)
         if (platform::FileExists(beside.c_str()) && !platform::IsDirectory(beside.c_str())) path = beside;
     }
     std::vector<unsigned char> bytes;
-    if (!platform::ReadWholeFile(path.c_str(), &bytes)) FatalError("Cannot open %s.", path.c_str());
+    if (!platform::ReadWholeFile(path.c_str(), &bytes, LANGUAGE_MAX_FILE)) FatalError("Cannot open %s.", path.c_str());
     LoadLanguageBytes(bytes.data(), bytes.size());
 }
 

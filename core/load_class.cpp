@@ -232,12 +232,8 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
         else
             FormatString(path, sizeof path, "%s%s", basePath, resolved);
         cachedFile = nullptr;
-        FILE* f = platform::OpenFile(path, "rb");
-        // A folder opens like a file here but holds no bytes.
-        if (f && platform::IsDirectory(path)) {
-            fclose(f);
-            f = nullptr;
-        }
+        // Only a plain file: a folder holds no bytes, and a FIFO or a device would block or never end.
+        FILE* f = platform::OpenRegularFile(path, nullptr);
         if (f) {
             long size = FileLength(f);
             if (size >= 0) {
@@ -438,7 +434,7 @@ int LoadClass::AddResourceFile(const char* fileName)
     LockScope scope(lock);
     if (packCount >= MAX_RESOURCE_FILES || !fileName) return 0;
     cachedFile = nullptr;
-    FILE* f = platform::OpenFile(fileName, "rb");
+    FILE* f = platform::OpenRegularFile(fileName, nullptr);
     if (!f) return 0;
     uint8_t header[PACK_HEADER_SIZE];
     long fileSize = FileLength(f);

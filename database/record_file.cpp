@@ -36,10 +36,10 @@ RecordFile::RecordFile(double version, const char* headerName)
 RecordFile::~RecordFile()
 {
     if (!closed) Close();
-    Reset();
+    Reset(false);
 }
 
-void RecordFile::Reset()
+void RecordFile::Reset(bool keepIndex)
 {
     if (tempFile) {
         fclose(tempFile);
@@ -50,7 +50,7 @@ void RecordFile::Reset()
         fclose(updateFile);
         updateFile = nullptr;
     }
-    index.clear();
+    if (!keepIndex) index.clear();
     data.clear();
     data.shrink_to_fit();
     readPos = RECORD_HEADER_SIZE;
@@ -126,7 +126,7 @@ int RecordFile::LoadTable(bool withData, FILE** keep)
 int RecordFile::Open(const char* newPath, int newMode)
 {
     if (!closed) Close();
-    Reset();
+    Reset(false);
     if (!newPath || (newMode != MODE_READ && newMode != MODE_REWRITE && newMode != MODE_UPDATE)) return 0;
     mode = newMode;
     path = newPath;
@@ -135,13 +135,13 @@ int RecordFile::Open(const char* newPath, int newMode)
         if (LoadTable(true, nullptr) != LOAD_OK) return 0;
     } else if (mode == MODE_UPDATE) {
         if (LoadTable(false, &updateFile) != LOAD_OK) {
-            Reset();
+            Reset(false);
             return 0;
         }
     } else {
         // A table that exists but cannot be read is an error, not an empty table to write over it.
         if (LoadTable(true, nullptr) == LOAD_FAILED) {
-            Reset();
+            Reset(false);
             return 0;
         }
         // The new table is put in place by a rename, which a read-only table would not stop: ask for
@@ -149,15 +149,18 @@ int RecordFile::Open(const char* newPath, int newMode)
         if (platform::FileExists(path.c_str())) {
             FILE* check = platform::OpenFile(path.c_str(), "r+b");
             if (!check) {
-                Reset();
+                Reset(false);
                 return 0;
             }
             fclose(check);
         }
+        // Made anew, so that whatever was left at the name (a stale table, a link to another file) is
+        // neither written through nor kept.
         tempPath = path + ".tmp";
-        tempFile = platform::OpenFile(tempPath.c_str(), "wb");
+        platform::RemoveFile(tempPath.c_str());
+        tempFile = platform::CreateNewFile(tempPath.c_str());
         if (!tempFile) {
-            Reset();
+            Reset(false);
             return 0;
         }
     }
@@ -174,7 +177,7 @@ int RecordFile::Close()
         ok = CloseRewrite();
     else if (mode == MODE_UPDATE)
         ok = CloseUpdate();
-    Reset();
+    Reset(true);
     return ok;
 }
 
@@ -258,7 +261,7 @@ int RecordFile::Write(const void* src, uint32_t size)
 
 int RecordFile::AddIndexEntry(int id, uint32_t size)
 {
-    if (closed || mode != MODE_REWRITE) return 0;
+    if (closed || mode != MODE_REWRITE || id < 1 || HasId(id)) return 0;
     // The size must be exactly what was written since the last entry: with bytes left over, every
     // later entry would point at the wrong bytes.
     uint64_t written = RECORD_HEADER_SIZE + uint64_t(data.size());
@@ -270,6 +273,7 @@ int RecordFile::AddIndexEntry(int id, uint32_t size)
 int RecordFile::AppendRecord(int id, const void* src, uint32_t size)
 {
     if (closed || mode != MODE_REWRITE || DataEnd() != RECORD_HEADER_SIZE + data.size()) return 0;
+    if (id < 1 || HasId(id)) return 0;
     return Write(src, size) && AddIndexEntry(id, size);
 }
 

@@ -42,7 +42,8 @@ public:
     int Open(const char* path, int mode);
     // Ends the opening; mode 2 writes and replaces the table, mode 3 rewrites index and count in
     // place. 1 when everything was written (or nothing was pending), 0 when a write failed, which in
-    // mode 2 leaves the old table as it was.
+    // mode 2 leaves the old table as it was. The index stays until the next Open: Count, HasId,
+    // IndexOfId, NextFreeId and Entry go on answering for the table.
     int Close();
 
     // Mode 0: positions the reading at record i; other modes: only checks i. 0 outside 0..N-1.
@@ -55,10 +56,11 @@ public:
 
     // Mode 2: appends bytes after the last record; register them with AddIndexEntry.
     int Write(const void* data, uint32_t size);
-    // Registers the bytes written since the last entry as a record with the id; 0 when size is not
-    // their count.
+    // Registers the bytes written since the last entry as a record with the id; 0, and nothing
+    // registered, when size is not their count or the id is below 1 or already in the table (its
+    // record could never be found).
     int AddIndexEntry(int id, uint32_t size);
-    // Write and AddIndexEntry in one.
+    // Write and AddIndexEntry in one; nothing is written for an id AddIndexEntry would refuse.
     int AppendRecord(int id, const void* data, uint32_t size);
     // Mode 2: removes record i; 0 outside 0..N-1.
     int Delete(int i);
@@ -80,7 +82,8 @@ public:
 
 private:
     int LoadTable(bool withData, FILE** keep);
-    void Reset();
+    // Ends whatever is open; keepIndex leaves the index of the table as the opening left it.
+    void Reset(bool keepIndex);
     int CloseRewrite();
     int CloseUpdate();
     uint32_t DataEnd() const;

@@ -23,6 +23,14 @@ bool Same(const std::string& path, const uint8_t* data, size_t size)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Every input is written and thrown away: syncing each to the disk would cap the run at a few
+    // hundred inputs a second.
+    platform::SetSyncSkipped(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Folder folder;
@@ -54,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             f.Delete(0);
             const uint8_t rec[3] = {1, 2, 3};
-            if (!f.AppendRecord(f.NextFreeId(), rec, 3)) __builtin_trap();
+            int id = f.NextFreeId();  // -1 when the table holds the largest id
+            if (f.AppendRecord(id, rec, 3) != (id > 0 ? 1 : 0)) __builtin_trap();
             count = f.Count();
         }
         if (!f.Close()) __builtin_trap();

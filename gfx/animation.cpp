@@ -158,7 +158,8 @@ Animation::Animation(Canvas* screenCanvas, LoadClass* files, const char* name, i
         if (h) {
             opened = true;
             int size = files->GetSize(h);
-            if (size > 0) {
+            // A file beyond the limit is read as no animation at all.
+            if (size > 0 && size <= ANI_MAX_FILE) {
                 bytes.resize(size_t(size));
                 int got = files->Read(bytes.data(), size, h);
                 bytes.resize(size_t(got > 0 ? got : 0));
@@ -166,7 +167,7 @@ Animation::Animation(Canvas* screenCanvas, LoadClass* files, const char* name, i
             files->Close(h);
         }
     } else {
-        opened = platform::ReadWholeFile(shown, &bytes) == 1;
+        opened = platform::ReadWholeFile(shown, &bytes, ANI_MAX_FILE) == 1;
     }
     if (!opened) {
         if (error) {
@@ -301,13 +302,13 @@ int Animation::Parse(Canvas* screenCanvas, const uint8_t* bytes, size_t size)
         }
     }
     instances.clear();
-    boundsLeft = -999;
+    boundsKnown = false;
     return 1;
 }
 
 void Animation::GetBounds(int* width, int* height, int* left, int* top)
 {
-    if (boundsLeft == -999) {
+    if (!boundsKnown) {
         bool found = false;
         int l = 0, tp = 0, r = 0, b = 0;
         for (size_t i = 0; i < pitches.size(); i++) {
@@ -332,15 +333,13 @@ void Animation::GetBounds(int* width, int* height, int* left, int* top)
             *width = *height = *left = *top = 0;
             return;
         }
-        boundsLeft = l;
-        boundsTop = tp;
-        boundsRight = r;
-        boundsBottom = b;
+        bounds = Rect{l, tp, r, b};
+        boundsKnown = true;
     }
-    *width = boundsRight - boundsLeft;
-    *height = boundsBottom - boundsTop;
-    *left = boundsLeft;
-    *top = boundsTop;
+    *width = bounds.right - bounds.left;
+    *height = bounds.bottom - bounds.top;
+    *left = bounds.left;
+    *top = bounds.top;
 }
 
 int Animation::NewInstance(int number)

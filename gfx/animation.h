@@ -4,6 +4,7 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "gfx/image.h"
+#include "gfx/rect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@ class NamedLock;
 class Palette;
 
 constexpr int ANI_MAX_SEQUENCES = 500;
+// Files beyond this are not animations of this program; they are refused before they are read.
+constexpr int ANI_MAX_FILE = 1 << 28;
 constexpr int ANI_PHASES = 16;
 constexpr int ANI_V0_PHASES = 6;
 constexpr uint16_t ANI_MAGIC = 0xCA42;  // high half of the magic word; the low half is the version
@@ -129,7 +132,8 @@ private:
     std::vector<uint32_t> sizes;
     std::vector<AnimInstance> instances;
     std::vector<AniSequence> sequences;
-    int32_t boundsLeft = -999, boundsTop = 0, boundsRight = 0, boundsBottom = 0;
+    Rect bounds;  // of all frames, once boundsKnown
+    bool boundsKnown = false;
     AniHeader header;
     Palette* palette = nullptr;
     const uint16_t* colourTable = nullptr;

@@ -94,8 +94,7 @@ namespace {
 // The clip as drawn: never beyond the canvas, even when a caller set the fields directly.
 Rect DrawableArea(const Canvas& c)
 {
-    return Rect{std::max(0, c.clip.left), std::max(0, c.clip.top), std::min(c.width, c.clip.right),
-                std::min(c.height, c.clip.bottom)};
+    return c.clip.Intersect(Rect{0, 0, c.width, c.height});
 }
 
 }  // namespace
@@ -103,15 +102,11 @@ Rect DrawableArea(const Canvas& c)
 void Canvas::FillRect(const Rect* rect, uint32_t colour, int colourIsRGB)
 {
     if (!rect || !pixels) return;
-    Rect area = DrawableArea(*this);
-    int left = std::max(rect->left, area.left);
-    int top = std::max(rect->top, area.top);
-    int right = std::min(rect->right, area.right);
-    int bottom = std::min(rect->bottom, area.bottom);
-    if (right <= left || bottom <= top) return;
+    Rect area = rect->Intersect(DrawableArea(*this));
+    if (area.IsEmpty()) return;
     uint16_t value = uint16_t(colourIsRGB ? ColorFromRGB(colour) : colour);
-    for (int y = top; y < bottom; y++)
-        FillPixels16(pixels + size_t(y) * pitch + left, value, uint32_t(right - left));
+    for (int y = area.top; y < area.bottom; y++)
+        FillPixels16(pixels + size_t(y) * pitch + area.left, value, uint32_t(area.Width()));
 }
 
 void Canvas::Blit(int dstX, int dstY, int w, int h, const Canvas* src, int srcX, int srcY)

@@ -60,14 +60,16 @@ Font::Font(LoadClass* files, const char* name, int* error) : glyphData(nullptr),
     if (name && name[0]) {
         if (files) {
             if (FileHandle* h = files->Open(name, 0)) {
+                // A file beyond the longest font is refused, as from the disk.
                 size_t size = size_t(files->GetSize(h));
-                if (size > FONT_MAX_FILE) size = FONT_MAX_FILE;
-                bytes.resize(size);
-                read = size_t(files->Read(bytes.data(), int(size), h)) == size;
+                if (size <= FONT_MAX_FILE) {
+                    bytes.resize(size);
+                    read = size_t(files->Read(bytes.data(), int(size), h)) == size;
+                }
                 files->Close(h);
             }
         } else {
-            read = platform::ReadWholeFile(name, &bytes) != 0;
+            read = platform::ReadWholeFile(name, &bytes, int64_t(FONT_MAX_FILE)) != 0;
         }
     }
     if (read && Load(bytes.data(), bytes.size())) return;
@@ -276,24 +278,7 @@ void Font::DrawGlyph(Canvas* canvas, const uint8_t* data, int length, int glyphW
             }
             if (dst && px >= skipX && px < skipX + visibleW) {
                 uint16_t* d = dst + px;
-                if (b >= 15) {
-                    *d = full;
-                } else {
-                    const int p = *d;
-                    int tr, tg, tb;
-                    if (is565) {
-                        tr = p >> 11;
-                        tg = (p >> 6) & 31;
-                    } else {
-                        tr = (p >> 10) & 31;
-                        tg = (p >> 5) & 31;
-                    }
-                    tb = p & 31;
-                    tr += AlphaTable[b][sr - tr + 31];
-                    tg += AlphaTable[b][sg - tg + 31];
-                    tb += AlphaTable[b][sb - tb + 31];
-                    *d = uint16_t(is565 ? (tr << 11 | tg << 6 | tb) : (tr << 10 | tg << 5 | tb));
-                }
+                *d = b >= 15 ? full : BlendPixel(*d, sr, sg, sb, b, is565);
             }
             px++;
         }

@@ -124,16 +124,7 @@ inline uint16_t Blend(uint16_t s, uint16_t p, int code, int is565)
 {
     if (code == 60) return is565 ? Pixel555To565(s) : s;
     // Codes above 60 are not written by any tool; they blend as fully opaque rather than index past the table.
-    const int32_t* row = AlphaTable[std::min(code >> 2, 15)];
-    int sr = (s >> 10) & 31, sg = (s >> 5) & 31, sb = s & 31;
-    int tr, tg, tb;
-    if (is565) {
-        tr = p >> 11, tg = (p >> 6) & 31, tb = p & 31;
-    } else {
-        tr = (p >> 10) & 31, tg = (p >> 5) & 31, tb = p & 31;
-    }
-    int r = tr + row[sr - tr + 31], g = tg + row[sg - tg + 31], b = tb + row[sb - tb + 31];
-    return uint16_t(is565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
+    return BlendPixel(p, (s >> 10) & 31, (s >> 5) & 31, s & 31, std::min(code >> 2, 15), is565);
 }
 
 struct AlphaPixel {

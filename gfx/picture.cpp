@@ -60,20 +60,21 @@ Picture::Picture() = default;
 Picture::Picture(const char* fileName, Canvas* canvas, LoadClass* files, int* error)
 {
     if (error) *error = 0;
-    char upper[PICTURE_NAME_SIZE];
-    CopyString(upper, fileName ? fileName : "");
-    for (char* c = upper; *c; c++) {
-        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
-    }
+    if (!fileName) fileName = "";
+    // The upper-cased copy chooses the reader; the file is opened under the name as given. A name that
+    // does not fit the copy is refused: the cut name could be another file.
+    SetName(fileName);
     int ok = 0;
-    if (strstr(upper, ".TGA")) ok = ReadTGA(canvas, upper, files);
-    else if (strstr(upper, ".JPG")) ok = ReadJPEG(canvas, upper, files);
-    else if (strstr(upper, ".PCX")) ok = ReadPCX(canvas, upper, files);
-    else if (strstr(upper, ".BMP")) ok = ReadBMP(canvas, upper, files);
+    if (strlen(fileName) < sizeof name) {
+        if (strstr(name, ".TGA")) ok = ReadTGA(canvas, fileName, files);
+        else if (strstr(name, ".JPG")) ok = ReadJPEG(canvas, fileName, files);
+        else if (strstr(name, ".PCX")) ok = ReadPCX(canvas, fileName, files);
+        else if (strstr(name, ".BMP")) ok = ReadBMP(canvas, fileName, files);
+    }
     if (!ok) {
         Release();
-        SetName(upper);
-        if (!error) FatalError("Picture::Picture : unable to open '%s'", upper);
+        SetName(fileName);
+        if (!error) FatalError("Picture::Picture : unable to open '%s'", name);
         *error = PICTURE_ERROR;
         return;
     }
@@ -136,7 +137,13 @@ int Picture::Allocate(int w, int h, int bytes, int bits)
     return 1;
 }
 
-void Picture::SetName(const char* fileName) { CopyString(name, fileName ? fileName : ""); }
+void Picture::SetName(const char* fileName)
+{
+    CopyString(name, fileName ? fileName : "");
+    for (char* c = name; *c; c++) {
+        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+    }
+}
 
 int Picture::LoadBytes(const char* fileName, LoadClass* files, std::vector<uint8_t>* out)
 {
@@ -153,14 +160,13 @@ int Picture::LoadBytes(const char* fileName, LoadClass* files, std::vector<uint8
         files->Close(handle);
         return ok ? 1 : -1;
     }
-    FILE* f = platform::OpenFile(fileName, "rb");
+    int64_t length = 0;
+    FILE* f = platform::OpenRegularFile(fileName, &length);
     if (!f) return 0;
-    int ok = fseek(f, 0, SEEK_END) == 0;
-    long length = ok ? ftell(f) : -1;
-    ok = ok && length >= 0 && length <= MAX_PICTURE_FILE && fseek(f, 0, SEEK_SET) == 0;
+    int ok = length <= MAX_PICTURE_FILE;
     if (ok) {
         out->resize(size_t(length));
-        ok = fread(out->data(), 1, size_t(length), f) == size_t(length);
+        ok = length == 0 || fread(out->data(), 1, size_t(length), f) == size_t(length);
     }
     fclose(f);
     return ok ? 1 : -1;

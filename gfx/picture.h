@@ -31,8 +31,9 @@ public:
     char name[PICTURE_NAME_SIZE] = {};  // the upper-cased file name
 
     // Reads a picture file through files, or from the disk when files is null. The reader is chosen by
-    // the first of ".TGA", ".JPG", ".PCX", ".BMP" found in the upper-cased name. Failure stores 501
-    // through error, or stops the program when error is null. canvas gives the pixel format (5-5-5 without).
+    // the first of ".TGA", ".JPG", ".PCX", ".BMP" found in the upper-cased name; the file is opened by
+    // the name as given, which must fit the name field. Failure stores 501 through error, or stops the
+    // program when error is null. canvas gives the pixel format (5-5-5 without).
     Picture(const char* name, Canvas* canvas, LoadClass* files, int* error);
     // A blank picture; sizeCode is bytes per pixel (1..4) or bits per pixel (8, 16, 24, 32). The pixels
     // are not cleared; an 8-bit one gets a black palette. Sizes out of range leave it without pixels.
@@ -43,11 +44,12 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // The readers: each copies the name, reads the file whole and decodes it; 1/0.
-    int ReadBMP(Canvas* canvas, const char* upperCasedName, LoadClass* files);
-    int ReadTGA(Canvas* canvas, const char* upperCasedName, LoadClass* files);
-    int ReadPCX(Canvas* canvas, const char* upperCasedName, LoadClass* files);
-    int ReadJPEG(Canvas* canvas, const char* upperCasedName, LoadClass* files);
+    // The readers: each keeps the upper-cased name, reads the file of the name as given whole and
+    // decodes it; 1/0.
+    int ReadBMP(Canvas* canvas, const char* fileName, LoadClass* files);
+    int ReadTGA(Canvas* canvas, const char* fileName, LoadClass* files);
+    int ReadPCX(Canvas* canvas, const char* fileName, LoadClass* files);
+    int ReadJPEG(Canvas* canvas, const char* fileName, LoadClass* files);
 
     // The same decoders over bytes in memory; 1/0. On failure the picture is left without pixels.
     // They do not convert 16-bit pixels for the canvas (the file constructor does).
@@ -90,6 +92,7 @@ private:
     // Validates the size, then allocates size bytes plus the spare up to the next even number, zeroed.
     int Allocate(int w, int h, int bytesPerPixel, int bitsPerPixel);
     void SetName(const char* name);
-    // The whole file through files or from the disk; 0 when it cannot be opened or read.
+    // The whole file through files or from the disk (plain files only): 1, 0 when it cannot be opened,
+    // -1 when it is too large or cannot be read.
     static int LoadBytes(const char* name, LoadClass* files, std::vector<uint8_t>* out);
 };

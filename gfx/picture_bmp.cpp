@@ -15,11 +15,11 @@ constexpr size_t BMP_HEADERS_SIZE = 54;
 constexpr uint16_t BMP_MAGIC = 0x4D42;  // "BM"
 }  // namespace
 
-int Picture::ReadBMP(Canvas* canvas, const char* upperCasedName, LoadClass* files)
+int Picture::ReadBMP(Canvas* canvas, const char* fileName, LoadClass* files)
 {
-    SetName(upperCasedName);
+    SetName(fileName);
     std::vector<uint8_t> bytes;
-    if (LoadBytes(name, files, &bytes) != 1) return 0;
+    if (LoadBytes(fileName, files, &bytes) != 1) return 0;
     return DecodeBMP(bytes.data(), bytes.size(), canvas);
 }
 

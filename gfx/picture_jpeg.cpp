@@ -7,11 +7,11 @@
 
 #include "core/safeguards.h"
 
-int Picture::ReadJPEG(Canvas* canvas, const char* upperCasedName, LoadClass* files)
+int Picture::ReadJPEG(Canvas* canvas, const char* fileName, LoadClass* files)
 {
-    SetName(upperCasedName);
+    SetName(fileName);
     std::vector<uint8_t> bytes;
-    if (LoadBytes(name, files, &bytes) != 1) return 0;
+    if (LoadBytes(fileName, files, &bytes) != 1) return 0;
     return DecodeJPEG(bytes.data(), bytes.size(), canvas);
 }
 

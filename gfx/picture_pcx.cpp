@@ -17,11 +17,11 @@ constexpr size_t PCX_HEADER_SIZE = 128;
 constexpr int PCX_MAX_RUN = 63;
 }  // namespace
 
-int Picture::ReadPCX(Canvas* canvas, const char* upperCasedName, LoadClass* files)
+int Picture::ReadPCX(Canvas* canvas, const char* fileName, LoadClass* files)
 {
-    SetName(upperCasedName);
+    SetName(fileName);
     std::vector<uint8_t> bytes;
-    int loaded = LoadBytes(name, files, &bytes);
+    int loaded = LoadBytes(fileName, files, &bytes);
     if (loaded == 0) {
         if (files) ShowWarning("Unable to open file '%s' (loadclass) !", name);
         else ShowWarning("Unable to open file '%s' (stdio) !", name);

@@ -79,11 +79,11 @@ void EncodeRow(ByteWriter* out, const uint8_t* row, int n, int bpp)
 
 }  // namespace
 
-int Picture::ReadTGA(Canvas* canvas, const char* upperCasedName, LoadClass* files)
+int Picture::ReadTGA(Canvas* canvas, const char* fileName, LoadClass* files)
 {
-    SetName(upperCasedName);
+    SetName(fileName);
     std::vector<uint8_t> bytes;
-    if (LoadBytes(name, files, &bytes) != 1) return 0;
+    if (LoadBytes(fileName, files, &bytes) != 1) return 0;
     return DecodeTGA(bytes.data(), bytes.size(), canvas);
 }
 

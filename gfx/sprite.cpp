@@ -187,7 +187,7 @@ Sprite::Sprite(Canvas* canvas, LoadClass* files, const char* name, int* error, P
                 }
                 files->Close(h);
             }
-        } else if (platform::ReadWholeFile(name, &bytes)) {
+        } else if (platform::ReadWholeFile(name, &bytes, int64_t(SPRITE_FILE_HEADER) + SPRITE_MAX_READ)) {
             code = Decode(canvas, bytes.data(), bytes.size(), database, temporaryPalettes);
             SpriteHeader header;
             ParseHeader(bytes.data(), bytes.size(), database, &header);

@@ -15,7 +15,8 @@ Gadget::Gadget(int id, int x, int y, Window* window)
 
 Gadget::~Gadget()
 {
-    LeaveTickList();
+    // The MenuSystem must not hold on to a gadget that is gone.
+    if (window && window->menu) window->menu->ClearGadgetRefs(this);
     delete[] tooltip;
 }
 
@@ -42,7 +43,7 @@ int Gadget::HitTestAt(int x, int y)
 {
     if (grabbed) return 1;
     if (!visible || !clickable) return 0;
-    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return 0;
+    if (!rect.Contains(x, y)) return 0;
     return HitTest(x - originX, y - originY);
 }
 
@@ -50,7 +51,7 @@ int Gadget::HitTestHoverAt(int x, int y)
 {
     if (grabbed) return 1;
     if (!visible) return 0;
-    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return 0;
+    if (!rect.Contains(x, y)) return 0;
     return HitTestHover(x - originX, y - originY);
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Origin and rectangle at (x, y), 100 x 20, clickable and visible.
     Gadget(int id, int x, int y, Window* window);
-    // Leaves the tick list and frees the tooltip.
+    // Is forgotten by the MenuSystem (the tick list among its references) and frees the tooltip.
     virtual ~Gadget();
     Gadget(const Gadget&) = delete;
     Gadget& operator=(const Gadget&) = delete;

@@ -36,7 +36,8 @@ int RawMessageOf(int gadgetMessage)
 
 void MenuSystem::DispatchKey(int key)
 {
-    if (focusGadget && focusGadget->HandleMessage(GM_KEY, key, 0)) return;
+    Gadget* focus = RefGadget(REF_FOCUS);
+    if (focus && focus->HandleMessage(GM_KEY, key, 0)) return;
     if (globalCallback) PostMessage(globalCallback, nullptr, reinterpret_cast<MenuParam>(this), MM_KEY, key);
 }
 
@@ -49,15 +50,13 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
     mouseY = y;
     MenuParam state = reinterpret_cast<MenuParam>(&mouseState);
 
-    if (captureGadget) {
+    if (Gadget* gadget = RefGadget(REF_CAPTURE)) {
         mouseState.captured = 1;
-        Gadget* gadget = captureGadget;
         int cx = x, cy = y;
-        if (captureWindow) captureWindow->ScreenToClient(&cx, &cy);
+        if (Window* window = RefWindow(REF_CAPTURE)) window->ScreenToClient(&cx, &cy);
         int sent = g == GM_MOUSE_MOVE && !gadget->HitTestAt(cx, cy) ? GM_MOUSE_LEAVE : g;
         if (gadget->HandleMessage(sent, 0, state)) return;
-        captureGadget = nullptr;
-        captureWindow = nullptr;
+        ClearRef(REF_CAPTURE);
         if (g == GM_LEFT_UP || g == GM_RIGHT_UP) return;
     }
 
@@ -81,7 +80,8 @@ void MenuSystem::ResendMouseMove() { DispatchMouse(WM_MOUSEMOVE, mouseX, mouseY,
 
 void MenuSystem::SetFocusGadget(Gadget* gadget)
 {
-    if (gadget == focusGadget) return;
-    if (focusGadget) focusGadget->HandleMessage(GM_DEACTIVATE, 0, 0);
-    focusGadget = gadget;
+    Gadget* focus = RefGadget(REF_FOCUS);
+    if (gadget == focus) return;
+    if (focus) focus->HandleMessage(GM_DEACTIVATE, 0, 0);
+    SetRef(REF_FOCUS, nullptr, gadget);
 }

@@ -19,7 +19,6 @@ constexpr int POST_RING_SIZE = 1024;
 constexpr int REPEAT_FIRST_DELAY = 500;  // ms from the press to the first repeat
 constexpr int REPEAT_INTERVAL = 50;      // ms between repeats
 constexpr uint32_t MAX_TICK_ELAPSED = 10000;  // a longer pause between two ticks counts as none
-constexpr int EMPTY_RECT_LEFT = -999;     // a rectangle whose left is this is empty
 
 // The toolkit's messages: alphabetical, then the end marker and the cancelled-entry mark.
 enum MenuMessage : int {

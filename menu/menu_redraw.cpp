@@ -6,32 +6,7 @@
 #include "menu/window.h"
 #include "menu/window_proc.h"
 
-#include <algorithm>
-
 #include "core/safeguards.h"
-
-namespace {
-
-bool IsEmpty(const Rect& r) { return r.left == EMPTY_RECT_LEFT; }
-
-void Unite(Rect* into, const Rect& r)
-{
-    if (IsEmpty(*into)) {
-        *into = r;
-        return;
-    }
-    into->left = std::min(into->left, r.left);
-    into->top = std::min(into->top, r.top);
-    into->right = std::max(into->right, r.right);
-    into->bottom = std::max(into->bottom, r.bottom);
-}
-
-bool Overlaps(const Rect& a, const Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-}  // namespace
 
 void MenuSystem::CreateCanvas()
 {
@@ -52,7 +27,7 @@ Rect MenuSystem::FrameInsets() const
     return Rect{0, 0, 0, 0};
 }
 
-void MenuSystem::AddDirty(int left, int top, int right, int bottom) { Unite(&dirty, Rect{left, top, right, bottom}); }
+void MenuSystem::AddDirty(int left, int top, int right, int bottom) { dirty = dirty.Unite(Rect{left, top, right, bottom}); }
 
 void MenuSystem::AddDirtyRect(const Rect* rect)
 {
@@ -72,7 +47,7 @@ void MenuSystem::Update()
 {
     if (invalidateRequest.exchange(0)) InvalidateAll();
     LockScope guard(*menuLock);
-    bool anything = redrawFlag || !IsEmpty(dirty);
+    bool anything = redrawFlag || !dirty.IsEmpty();
     for (int i = 0; i < windowCount && !anything; i++) {
         if (windows[i]->visible && windows[i]->IsDirty()) anything = true;
     }
@@ -82,7 +57,7 @@ void MenuSystem::Update()
 void MenuSystem::Redraw()
 {
     if (QuitEvent().IsSet()) return;
-    updateRect = Rect{0, 0, 0, 0};
+    updateRect = Rect{};
     LockScope guard(*menuLock);
     // Without a display nothing is drawn; the dirty state stays for a later frame.
     if (!drawingOn.load() || !display || !canvas || !display->BeginDraw(canvas)) return;
@@ -93,8 +68,7 @@ void MenuSystem::Redraw()
         screenChanged = 0;
     }
     if (IsApplicationActive()) {
-        Rect shown = updateRect;
-        if (shown.left >= shown.right || shown.top >= shown.bottom) shown = Rect{0, 0, screenWidth, screenHeight};
+        Rect shown = updateRect.IsEmpty() ? Rect{0, 0, screenWidth, screenHeight} : updateRect;
         display->Present(&shown);
     }
     redrawFlag = 0;
@@ -103,17 +77,17 @@ void MenuSystem::Redraw()
 void MenuSystem::Compose()
 {
     enum { NONE, AREA, FULL } mode = NONE;
-    Rect update{EMPTY_RECT_LEFT, 0, 0, 0};
+    Rect update;
     if (fullRedraw) {
         fullRedraw = 0;
         redrawFlag = 0;
         mode = FULL;
         update = Rect{0, 0, screenWidth, screenHeight};
-    } else if (!IsEmpty(dirty)) {
+    } else if (!dirty.IsEmpty()) {
         mode = AREA;
         update = dirty;
     }
-    dirty = Rect{EMPTY_RECT_LEFT, 0, 0, 0};
+    dirty = Rect{};
 
     for (int i = 0; i < windowCount; i++) {
         Window* window = windows[i];
@@ -126,26 +100,25 @@ void MenuSystem::Compose()
             draws = true;
         } else if (mode == AREA) {
             // A clean window draws only where it overlaps what changed below it.
-            draws = windowDirty || Overlaps(window->windowRect, update);
+            draws = windowDirty || window->windowRect.Overlaps(update);
             if (windowDirty) {
                 Rect own;
                 window->GetDirtyRect(&own);
-                Unite(&update, own);
+                update = update.Unite(own);
             }
         }
         if (!draws) continue;
         window->AddDirty(&update, 0);
         window->Draw(canvas);
     }
-    updateRect = IsEmpty(update) ? Rect{0, 0, 0, 0} : update;
+    updateRect = update;
 }
 
 void MenuSystem::PaintPresent(const Rect* rect)
 {
     if (!rect || !drawingOn.load() || !IsApplicationActive() || !display) return;
-    Rect area{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, screenWidth),
-              std::min(rect->bottom, screenHeight)};
-    if (area.left >= area.right || area.top >= area.bottom) return;
+    Rect area = rect->Intersect(Rect{0, 0, screenWidth, screenHeight});
+    if (area.IsEmpty()) return;
     // The drawing surface is written by the main thread under the menu lock; reading it meanwhile
     // would race. Never wait here: a frame being drawn is followed by a whole-screen redraw instead.
     if (!menuLock->TryEnter()) {

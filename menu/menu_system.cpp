@@ -33,15 +33,13 @@ void MenuDebug(const char* format, ...)
     sink(text);
 }
 
-MenuSystem::MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height)
+MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, LoadClass* files, int width, int height)
     : focusChain(nullptr), redrawNow(0), display(display), canvas(nullptr), files(files), windows(),
-      dirty{EMPTY_RECT_LEFT, 0, 0, 0}, menuLock(new NamedLock("MenuCriticalSection")), captureWindow(nullptr),
-      modalWindow(nullptr), captureGadget(nullptr), focusGadget(nullptr), redrawFlag(1), fullRedraw(1),
+      dirty(), menuLock(new NamedLock("MenuCriticalSection")), refs(), redrawFlag(1), fullRedraw(1),
       windowCount(0), mouseX(0), mouseY(0), screenWidth(width), screenHeight(height), drawingOn(1),
-      hoverWindow(nullptr), hoverGadget(nullptr), tooltipWindow(nullptr), tooltipGadget(nullptr),
       globalCallback(nullptr), pumpThread(platform::CurrentThreadId()), windowHandle(window), tickList(0),
-      repeatWindow(nullptr), repeatGadget(nullptr), repeatFirstDelay(REPEAT_FIRST_DELAY),
-      repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect{0, 0, 0, 0},
+      repeatFirstDelay(REPEAT_FIRST_DELAY),
+      repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect(),
       nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
       invalidateRequest(0), mouseState(), clickPoint()
 {
@@ -63,8 +61,7 @@ MenuSystem::~MenuSystem()
         }
         windowCount = 0;
     }
-    captureWindow = modalWindow = hoverWindow = tooltipWindow = repeatWindow = nullptr;
-    captureGadget = focusGadget = hoverGadget = tooltipGadget = repeatGadget = nullptr;
+    for (MenuRef& ref : refs) ref = MenuRef{};
     DeleteCanvas();
     delete menuLock;
 }
@@ -75,7 +72,8 @@ int MenuSystem::Pump(int measure)
     Tick();
     uint64_t start = measure ? platform::PerfCounter() : 0;
     InputEvent event;
-    if (input.Take(&event)) {
+    // Input still in the ring once the quit event is set is never dispatched.
+    if (!QuitEvent().IsSet() && input.Take(&event)) {
         DispatchInput(event.message, event.wParam, event.x, event.y);
         // A group change is on screen before the click's messages run.
         if (redrawNow) {
@@ -103,12 +101,12 @@ void MenuSystem::Tick()
     for (int i = 0; i < count; i++) {
         if (auto* gadget = static_cast<Gadget*>(tickList.Get(i))) gadget->Tick(int(elapsed));
     }
-    if (repeatGadget) {
+    if (Gadget* repeat = RefGadget(REF_REPEAT)) {
         repeatCountdown -= int(elapsed);
         if (repeatCountdown <= 0) {
             // The overshoot is carried, so the repeats keep their rate whatever the pump's pace.
             repeatCountdown += repeatInterval;
-            repeatGadget->HandleMessage(GM_REPEAT, 0, 0);
+            repeat->HandleMessage(GM_REPEAT, 0, 0);
         }
     }
     for (int i = 0; i < windowCount; i++) {
@@ -206,10 +204,10 @@ void MenuSystem::HideWindow(int id)
     AddDirtyRect(&window->windowRect);
     screenChanged = 1;
     window->SetVisible(0);
-    if (hoverWindow == window && hoverGadget) {
-        hoverGadget->HandleMessage(GM_MOUSE_LEAVE, 0, 0);
-        captureWindow = nullptr;
-        captureGadget = nullptr;
+    Gadget* hover = RefGadget(REF_HOVER);
+    if (hover && RefWindowId(REF_HOVER) == window->id) {
+        hover->HandleMessage(GM_MOUSE_LEAVE, 0, 0);
+        ClearRef(REF_CAPTURE);
     }
     ClearWindowRefs(window);
 }
@@ -251,16 +249,14 @@ int MenuSystem::GetInsertMode() { return gInsertMode.load(); }
 
 void MenuSystem::StartRepeat(Window* window, Gadget* gadget)
 {
-    repeatWindow = window;
-    repeatGadget = gadget;
+    SetRef(REF_REPEAT, window, gadget);
     repeatCountdown = repeatFirstDelay;
     if (gadget) gadget->HandleMessage(GM_REPEAT, 0, 0);
 }
 
 void MenuSystem::StopRepeat()
 {
-    repeatWindow = nullptr;
-    repeatGadget = nullptr;
+    ClearRef(REF_REPEAT);
     repeatCountdown = 0;
 }
 
@@ -280,46 +276,36 @@ void MenuSystem::RemoveTickGadget(Gadget* gadget)
 
 void MenuSystem::ForgetFocus(Gadget* gadget)
 {
-    if (focusGadget == gadget) focusGadget = nullptr;
+    if (gadget && RefGadget(REF_FOCUS) == gadget) ClearRef(REF_FOCUS);
 }
 
-void MenuSystem::ClearGadgetRefs(Gadget* gadget)
+void MenuSystem::SetRef(MenuRefKind kind, Window* window, Gadget* gadget)
 {
-    if (!gadget) return;
-    if (hoverGadget == gadget) {
-        hoverGadget = nullptr;
-        hoverWindow = nullptr;
-    }
-    if (captureGadget == gadget) {
-        captureGadget = nullptr;
-        captureWindow = nullptr;
-    }
-    if (tooltipGadget == gadget) {
-        if (gadget->GetHoverNotify()) gadget->window->PostMessage(gadget->id, MM_HOVER_LEAVE, 0);
-        tooltipGadget = nullptr;
-        tooltipWindow = nullptr;
-    }
-    if (repeatGadget == gadget) StopRepeat();
-    ForgetFocus(gadget);
+    if (!window && gadget) window = gadget->window;
+    refs[kind] = MenuRef{window ? window->id : -1, gadget};
 }
 
-void MenuSystem::ClearWindowRefs(Window* window)
+void MenuSystem::ClearRef(MenuRefKind kind) { refs[kind] = MenuRef{}; }
+
+Window* MenuSystem::RefWindow(MenuRefKind kind)
 {
-    if (focusGadget && focusGadget->window == window) focusGadget = nullptr;
-    if (hoverWindow == window) {
-        hoverWindow = nullptr;
-        hoverGadget = nullptr;
+    return refs[kind].windowId < 0 ? nullptr : FindWindow(refs[kind].windowId);
+}
+
+void MenuSystem::ForgetRefs(const Window* window, const Gadget* gadget)
+{
+    if (!window && !gadget) return;
+    for (int kind = 0; kind < REF_COUNT; kind++) {
+        MenuRef& ref = refs[kind];
+        bool byWindow = window && ref.windowId >= 0 && ref.windowId == window->id;
+        bool byGadget = gadget && ref.gadget == gadget;
+        if (!byWindow && !byGadget) continue;
+        if (kind == REF_TOOLTIP && ref.gadget && ref.gadget->GetHoverNotify()) {
+            // The gadget's window is told that the pointer left, while the window still exists.
+            if (Window* owner = ref.gadget->window) owner->PostMessage(ref.gadget->id, MM_HOVER_LEAVE, 0);
+        }
+        if (kind == REF_REPEAT) repeatCountdown = 0;
+        ref = MenuRef{};
     }
-    if (captureWindow == window) {
-        captureWindow = nullptr;
-        captureGadget = nullptr;
-    }
-    if (tooltipWindow == window) {
-        if (tooltipGadget && tooltipGadget->GetHoverNotify())
-            window->PostMessage(tooltipGadget->id, MM_HOVER_LEAVE, 0);
-        tooltipWindow = nullptr;
-        tooltipGadget = nullptr;
-    }
-    if (repeatWindow == window) StopRepeat();
-    if (modalWindow == window) modalWindow = nullptr;
+    if (gadget) RemoveTickGadget(const_cast<Gadget*>(gadget));
 }

@@ -16,7 +16,7 @@ class LoadClass;
 class RenderTarget;
 
 namespace platform {
-class Window;
+class MainWindow;
 struct WindowEvent;
 }  // namespace platform
 
@@ -33,10 +33,28 @@ struct MousePoint {
     int32_t x, y;
 };
 
+// The windows and gadgets the MenuSystem keeps hold of between pump steps.
+enum MenuRefKind : int {
+    REF_CAPTURE,      // the gadget that receives every mouse event while it holds the mouse
+    REF_HOVER,        // the gadget under the pointer
+    REF_FOCUS,        // the gadget that takes keys first
+    REF_TOOLTIP,      // the gadget whose tooltip is due or shown
+    REF_REPEAT,       // the auto-repeat target
+    REF_POPUP_OWNER,  // the gadget whose pop-up menu is open
+    REF_MODAL,        // the window that alone receives mouse input (no gadget)
+    REF_COUNT,
+};
+
+// One such reference: the window by its id (-1 for none) and, where one is needed, a gadget of it.
+struct MenuRef {
+    int32_t windowId = -1;
+    Gadget* gadget = nullptr;
+};
+
 class MenuSystem {
 public:
     // display and window may be null (headless: nothing is drawn, no window is served).
-    MenuSystem(RenderTarget* display, platform::Window* window, LoadClass* files, int width, int height);
+    MenuSystem(RenderTarget* display, platform::MainWindow* window, LoadClass* files, int width, int height);
     // Cancels every pending message, then deletes every window.
     virtual ~MenuSystem();
     MenuSystem(const MenuSystem&) = delete;
@@ -73,9 +91,22 @@ public:
     void SetInsertMode(int insert);
     static int GetInsertMode();
 
-    void SetModalWindow(Window* window) { modalWindow = window; }
-    void ClearModalWindow() { modalWindow = nullptr; }
-    Window* GetModalWindow() const { return modalWindow; }
+    // The references to windows and gadgets. A window or gadget that goes is forgotten by ForgetRefs,
+    // which DeleteWindow, HideWindow and the gadget's destructor call: nothing is cleared anywhere else.
+    // window may be null for a gadget outside any window.
+    void SetRef(MenuRefKind kind, Window* window, Gadget* gadget);
+    void ClearRef(MenuRefKind kind);
+    Gadget* RefGadget(MenuRefKind kind) const { return refs[kind].gadget; }
+    int RefWindowId(MenuRefKind kind) const { return refs[kind].windowId; }
+    // Looked up by its id: null once the window is gone.
+    Window* RefWindow(MenuRefKind kind);
+    // Every reference to the window (and its gadgets) or to the gadget, with what leaving entails: the
+    // tooltip gadget's MM_HOVER_LEAVE, the end of auto-repeat; a gadget also leaves the tick list.
+    void ForgetRefs(const Window* window, const Gadget* gadget);
+
+    void SetModalWindow(Window* window) { SetRef(REF_MODAL, window, nullptr); }
+    void ClearModalWindow() { ClearRef(REF_MODAL); }
+    Window* GetModalWindow() { return RefWindow(REF_MODAL); }
 
     // Auto-repeat: message 61 now, after REPEAT_FIRST_DELAY, then every REPEAT_INTERVAL ms.
     void StartRepeat(Window* window, Gadget* gadget);
@@ -83,9 +114,9 @@ public:
     void AddTickGadget(Gadget* gadget);
     void RemoveTickGadget(Gadget* gadget);
     void ForgetFocus(Gadget* gadget);
-    // Forgets hover, capture, focus, tooltip and repeat state that points to the gadget or the window.
-    void ClearGadgetRefs(Gadget* gadget);
-    void ClearWindowRefs(Window* window);
+    // ForgetRefs for a gadget that is removed, and for a window that is hidden or deleted.
+    void ClearGadgetRefs(Gadget* gadget) { ForgetRefs(nullptr, gadget); }
+    void ClearWindowRefs(Window* window) { ForgetRefs(window, nullptr); }
 
     // Input (window thread): one event into the ring; append = 0 lets it merge. 1 when queued or merged.
     int PushInput(int append, uint32_t message, int32_t wParam, int32_t x, int32_t y);
@@ -100,8 +131,8 @@ public:
     void DispatchWheel(uint32_t message, int32_t delta, int x, int y);
     void ResendMouseMove();
     void SetFocusGadget(Gadget* gadget);
-    Gadget* GetFocusGadget() const { return focusGadget; }
-    Gadget* GetCaptureGadget() const { return captureGadget; }
+    Gadget* GetFocusGadget() const { return RefGadget(REF_FOCUS); }
+    Gadget* GetCaptureGadget() const { return RefGadget(REF_CAPTURE); }
 
     // Redraw.
     void AddDirty(int left, int top, int right, int bottom);
@@ -120,7 +151,7 @@ public:
     RenderTarget* GetDisplay() const { return display; }
     Canvas* GetCanvas() const { return canvas; }
     LoadClass* GetFiles() const { return files; }
-    platform::Window* GetWindowHandle() const { return windowHandle.load(); }
+    platform::MainWindow* GetWindowHandle() const { return windowHandle.load(); }
     uint32_t GetPumpThread() const { return pumpThread.load(); }
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
@@ -144,10 +175,7 @@ private:
     Window* windows[MAX_MENUS];
     Rect dirty;
     NamedLock* menuLock;
-    Window* captureWindow;
-    Window* modalWindow;
-    Gadget* captureGadget;
-    Gadget* focusGadget;
+    MenuRef refs[REF_COUNT];
     int32_t redrawFlag;
     int32_t fullRedraw;
     int32_t windowCount;
@@ -156,16 +184,10 @@ private:
     std::atomic<int32_t> drawingOn;
     InputRing input;
     PostRing posted;
-    Window* hoverWindow;
-    Gadget* hoverGadget;
-    Window* tooltipWindow;
-    Gadget* tooltipGadget;
     GlobalCallback globalCallback;
     std::atomic<uint32_t> pumpThread;
-    std::atomic<platform::Window*> windowHandle;
+    std::atomic<platform::MainWindow*> windowHandle;
     PtrList tickList;
-    Window* repeatWindow;
-    Gadget* repeatGadget;
     int32_t repeatFirstDelay;
     int32_t repeatInterval;
     int32_t repeatCountdown;

@@ -3,8 +3,6 @@
 
 #include "menu/menu_system.h"
 
-#include <algorithm>
-
 #include "core/safeguards.h"
 
 namespace {
@@ -22,7 +20,7 @@ uint32_t AvoidColourKey(uint32_t colour)
 Window::Window(MenuSystem* menu, int x, int y, int clientWidth, int clientHeight, WindowCallback callback,
                const uint32_t colours[4], const Rect& frameInsets)
     : id(0), windowRect(), clientRect(), creationX(x), creationY(y), creationWidth(clientWidth),
-      creationHeight(clientHeight), dirtyRect{EMPTY_RECT_LEFT, 0, 0, 0}, callback(callback), visible(0),
+      creationHeight(clientHeight), dirtyRect(), callback(callback), visible(0),
       redrawWhole(1), colours(), setColours(0), menu(menu), timerOn(0), timerInterval(0), timerCountdown(0),
       userData(nullptr), owner(nullptr)
 {
@@ -80,11 +78,6 @@ void Window::Tick(int elapsedMs)
     }
 }
 
-int Window::ContainsPoint(int x, int y) const
-{
-    return x >= windowRect.left && x < windowRect.right && y >= windowRect.top && y < windowRect.bottom;
-}
-
 void Window::ClientToScreen(int* x, int* y) const
 {
     *x += clientRect.left;
@@ -99,43 +92,17 @@ void Window::ScreenToClient(int* x, int* y) const
 
 void Window::AddDirty(const Rect* rect, int clientRelative)
 {
-    Rect r = *rect;
-    if (clientRelative) {
-        r.left += clientRect.left;
-        r.right += clientRect.left;
-        r.top += clientRect.top;
-        r.bottom += clientRect.top;
-    }
-    r.left = std::max(r.left, windowRect.left);
-    r.top = std::max(r.top, windowRect.top);
-    r.right = std::min(r.right, windowRect.right);
-    r.bottom = std::min(r.bottom, windowRect.bottom);
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (dirtyRect.left == EMPTY_RECT_LEFT) {
-        dirtyRect = r;
-        return;
-    }
-    dirtyRect.left = std::min(dirtyRect.left, r.left);
-    dirtyRect.top = std::min(dirtyRect.top, r.top);
-    dirtyRect.right = std::max(dirtyRect.right, r.right);
-    dirtyRect.bottom = std::max(dirtyRect.bottom, r.bottom);
+    Rect r = clientRelative ? rect->Offset(clientRect.left, clientRect.top) : *rect;
+    dirtyRect = dirtyRect.Unite(r.Intersect(windowRect));
 }
 
-void Window::GetDirtyRect(Rect* out) const
-{
-    if (redrawWhole)
-        *out = windowRect;
-    else if (dirtyRect.left == EMPTY_RECT_LEFT)
-        *out = Rect{0, 0, 0, 0};
-    else
-        *out = dirtyRect;
-}
+void Window::GetDirtyRect(Rect* out) const { *out = redrawWhole ? windowRect : dirtyRect; }
 
-int Window::IsDirty() const { return redrawWhole || dirtyRect.left != EMPTY_RECT_LEFT; }
+int Window::IsDirty() const { return redrawWhole || !dirtyRect.IsEmpty(); }
 
 void Window::Draw(Canvas*)
 {
     // Backgrounds and gadgets draw here once windows own them; the dirty state is consumed either way.
     redrawWhole = 0;
-    dirtyRect = Rect{EMPTY_RECT_LEFT, 0, 0, 0};
+    dirtyRect = Rect{};
 }

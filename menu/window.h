@@ -29,12 +29,12 @@ public:
     void Tick(int elapsedMs);
 
     // Screen coordinates; right and bottom exclusive.
-    int ContainsPoint(int x, int y) const;
+    int ContainsPoint(int x, int y) const { return windowRect.Contains(x, y); }
     void ClientToScreen(int* x, int* y) const;
     void ScreenToClient(int* x, int* y) const;
     // A client-relative rectangle is moved by the client origin; the area is clamped to the window.
     void AddDirty(const Rect* rect, int clientRelative);
-    // The whole window while it is to be redrawn whole, (0, 0, 0, 0) when clean, else the dirty area.
+    // The whole window while it is to be redrawn whole, Rect{} when clean, else the dirty area.
     void GetDirtyRect(Rect* out) const;
     int IsDirty() const;
     // Draws the dirty part (the whole window while it is to be redrawn whole), then forgets it.
@@ -44,7 +44,7 @@ public:
     Rect windowRect;  // screen coordinates
     Rect clientRect;  // the gadgets' area; gadget coordinates are relative to its top-left
     int32_t creationX, creationY, creationWidth, creationHeight;
-    Rect dirtyRect;   // left EMPTY_RECT_LEFT = empty
+    Rect dirtyRect;   // empty when clean
     WindowCallback callback;
     int32_t visible;
     int32_t redrawWhole;

@@ -6,7 +6,7 @@
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "platform/text_encoding.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <atomic>
 #include <mutex>
@@ -18,12 +18,15 @@ namespace {
 
 std::atomic<int32_t> gApplicationActive{1};
 
+std::mutex gWindowRectLock;
+Rect gWindowRect;
+
 // The attachment plays the part of the window's user data. The lock keeps a MenuSystem from going away
 // while the window thread is inside its HandleWindowMessage. It is recursive: closing the window from
 // inside the procedure delivers the window's destruction to the procedure again on the same thread.
 std::recursive_mutex gAttachLock;
 MenuSystem* gAttached = nullptr;
-platform::Window* gAttachedWindow = nullptr;
+platform::MainWindow* gAttachedWindow = nullptr;
 
 constexpr int VKEY_X = 'X';
 constexpr int VKEY_F4 = platform::VK_F1 + 3;
@@ -51,7 +54,13 @@ int IsApplicationActive() { return gApplicationActive.load(); }
 
 void SetApplicationActive(int active) { gApplicationActive.store(active ? 1 : 0); }
 
-void AttachMenuSystem(platform::Window* window, MenuSystem* menu)
+Rect GetMainWindowRect()
+{
+    std::lock_guard<std::mutex> guard(gWindowRectLock);
+    return gWindowRect;
+}
+
+void AttachMenuSystem(platform::MainWindow* window, MenuSystem* menu)
 {
     std::lock_guard<std::recursive_mutex> guard(gAttachLock);
     gAttached = menu;
@@ -68,7 +77,7 @@ void DetachMenuSystem(MenuSystem* menu)
 
 void MenuWindowProc(const platform::WindowEvent& event, void* context)
 {
-    auto* window = static_cast<platform::Window*>(context);
+    auto* window = static_cast<platform::MainWindow*>(context);
     if (event.type == platform::WindowEvent::Destroyed) QuitEvent().Set();
     if (event.type == platform::WindowEvent::Activated) SetApplicationActive(1);
     if (event.type == platform::WindowEvent::Deactivated) SetApplicationActive(0);
@@ -89,7 +98,7 @@ void MenuWindowProc(const platform::WindowEvent& event, void* context)
 int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
 {
     using platform::WindowEvent;
-    platform::Window* window = windowHandle.load();
+    platform::MainWindow* window = windowHandle.load();
     switch (event.type) {
     case WindowEvent::MouseMove:
         PushInput(0, WM_MOUSEMOVE, int32_t(MouseKeyFlags(event.modifiers, leftHeld, rightHeld)), event.x, event.y);
@@ -155,8 +164,14 @@ int MenuSystem::HandleWindowMessage(const platform::WindowEvent& event)
             invalidateRequest.store(1);
         }
         return 1;
-    case WindowEvent::Moved: {
-        if (display) {
+    case WindowEvent::Moved:
+    case WindowEvent::DisplayChanged: {
+        if (event.type == WindowEvent::Moved) {
+            std::lock_guard<std::mutex> guard(gWindowRectLock);
+            gWindowRect = Rect{event.frame.left, event.frame.top, event.frame.right, event.frame.bottom};
+        }
+        // A minimised window's position is not where the picture will be shown again.
+        if (display && !event.minimised) {
             ScreenPoint origin{event.x, event.y};
             display->SetOrigin(&origin);
         }

@@ -3,13 +3,14 @@
 // application-active flag it keeps.
 #pragma once
 
+#include "gfx/rect.h"
 #include "platform/thread.h"
 #include "platform/window_event.h"
 
 class MenuSystem;
 
 namespace platform {
-class Window;
+class MainWindow;
 }
 
 // Set when the window is destroyed, on MM_SHUTDOWN, or by Alt+X and Alt+F4 without a global callback;
@@ -20,9 +21,13 @@ platform::ManualResetEvent& QuitEvent();
 int IsApplicationActive();
 void SetApplicationActive(int active);
 
-// The platform window's event handler; context is the platform::Window whose events these are.
+// The main window's rectangle on the desktop, its frame included, as its last move left it (also while
+// minimised); Rect{} before the first move.
+Rect GetMainWindowRect();
+
+// The platform window's event handler; context is the platform::MainWindow whose events these are.
 void MenuWindowProc(const platform::WindowEvent& event, void* context);
 
 // The MenuSystem that serves the window's events (null: none; the window then only closes on request).
-void AttachMenuSystem(platform::Window* window, MenuSystem* menu);
+void AttachMenuSystem(platform::MainWindow* window, MenuSystem* menu);
 void DetachMenuSystem(MenuSystem* menu);

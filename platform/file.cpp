@@ -4,6 +4,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,15 @@ FILE* OpenFile(const char* name, const char* mode)
         if (*p != 't') m[n++] = *p;
     m[n] = 0;
     return fopen(path.c_str(), m);
+}
+
+FILE* CreateNewFile(const char* name)
+{
+    int fd = open(MapPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
 }
 
 bool FileExists(const char* name)
@@ -260,11 +270,14 @@ int ListDirectory(const char* name, std::vector<DirEntry>* out)
     if (!d) return 0;
     while (dirent* e = readdir(d)) {
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        // A name without a Windows-1252 form would be listed with '?' and could not be opened by it.
+        std::string name = Utf8ToCp1252(e->d_name);
+        if (Cp1252ToUtf8(name) != e->d_name) continue;
         std::string full = Join(path, e->d_name);
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
         DirEntry entry;
-        entry.name = Utf8ToCp1252(e->d_name);
+        entry.name = name;
         entry.isDirectory = S_ISDIR(st.st_mode);
         entry.readOnly = access(full.c_str(), W_OK) != 0;
         entry.size = int64_t(st.st_size);
@@ -317,16 +330,41 @@ std::string MakeTempDir(const char* prefix)
     return Utf8ToCp1252(buf.data());
 }
 
-int ReadWholeFile(const char* name, std::vector<unsigned char>* out)
+FILE* OpenRegularFile(const char* name, int64_t* size)
+{
+    // Opened without waiting for a writer, so that a FIFO is refused instead of blocking here.
+    int fd = open(MapPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    if (size) *size = int64_t(st.st_size);
+    return f;
+}
+
+int ReadWholeFile(const char* name, std::vector<unsigned char>* out, int64_t maxSize)
 {
     out->clear();
-    FILE* f = OpenFile(name, "rb");
+    int64_t size = 0;
+    FILE* f = OpenRegularFile(name, &size);
     if (!f) return 0;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-    int ok = !ferror(f);
+    if (size > maxSize || uint64_t(size) > SIZE_MAX) {
+        fclose(f);
+        return 0;
+    }
+    out->resize(size_t(size));
+    // A file that shrinks meanwhile is a failed read; one that grows is read to its size when opened.
+    int ok = size == 0 || fread(out->data(), 1, out->size(), f) == out->size();
     fclose(f);
+    if (!ok) out->clear();
     return ok;
 }
 
@@ -339,10 +377,17 @@ int WriteWholeFile(const char* name, const void* data, size_t size)
     return ok;
 }
 
+namespace {
+std::atomic<bool> gSyncSkipped{false};
+}  // namespace
+
 int SyncFile(FILE* f)
 {
     if (fflush(f) != 0) return 0;
+    if (gSyncSkipped.load()) return 1;
     return fsync(fileno(f)) == 0;
 }
+
+void SetSyncSkipped(bool skipped) { gSyncSkipped.store(skipped); }
 
 }  // namespace platform

@@ -19,6 +19,10 @@ std::string MapPath(const char* name);
 // Opens like fopen ("rb", "wb", "r+b", "ab", "wt", ...); null on failure.
 FILE* OpenFile(const char* name, const char* mode);
 
+// Creates a new file for writing ("wb"): never an existing file, and never through a link left at the
+// name. Null when the name is taken or the file cannot be made.
+FILE* CreateNewFile(const char* name);
+
 bool FileExists(const char* name);  // a file or a folder
 bool IsDirectory(const char* name);
 // A plain file (not a folder, device or link): what a failed write may remove.
@@ -63,7 +67,8 @@ struct DirEntry {
     int64_t size;
     int64_t modified;
 };
-// The entries of a folder ("." and ".." left out), sorted without regard to case; 1/0.
+// The entries of a folder ("." and ".." left out, and names that have no Windows-1252 form), sorted
+// without regard to case; 1/0.
 int ListDirectory(const char* name, std::vector<DirEntry>* out);
 
 // Free bytes for the user on the file system of a folder, or -1.
@@ -79,11 +84,20 @@ std::string ExecutableDir();
 // A folder of its own for temporary files, made fresh; "" on failure.
 std::string MakeTempDir(const char* prefix);
 
-// Whole-file helpers: 1/0.
-int ReadWholeFile(const char* name, std::vector<unsigned char>* out);
+// Opens a plain file for reading ("rb") and gives its size; null for anything else (a folder, a FIFO,
+// a device), which is never waited for.
+FILE* OpenRegularFile(const char* name, int64_t* size);
+
+// Whole-file helpers: 1/0. Reading refuses what is not a plain file and, before reading anything, a
+// file larger than maxSize.
+constexpr int64_t MAX_WHOLE_FILE = int64_t(1) << 30;
+int ReadWholeFile(const char* name, std::vector<unsigned char>* out, int64_t maxSize = MAX_WHOLE_FILE);
 int WriteWholeFile(const char* name, const void* data, size_t size);
 
 // Flushes a written file to the disk before it is closed; 1/0.
 int SyncFile(FILE* f);
+// For fuzzing, where thousands of files a second are written and thrown away: SyncFile then only
+// flushes the stream.
+void SetSyncSkipped(bool skipped);
 
 }  // namespace platform

@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+// Far beyond any outline font; a larger file is refused before it is read.
+constexpr int64_t OUTLINE_FONT_MAX_FILE = int64_t(64) << 20;
+
 // 26.6 fixed point to whole pixels, rounded.
 int Round26_6(long v) { return int((v + 32) >> 6); }
 
@@ -33,7 +36,7 @@ int OutlineFont::Open(const char* path, int pixelSize)
 {
     Close();
     if (!path || pixelSize < 1 || pixelSize > 1000) return 0;
-    if (!ReadWholeFile(path, &fileBytes) || fileBytes.empty()) return 0;
+    if (!ReadWholeFile(path, &fileBytes, OUTLINE_FONT_MAX_FILE) || fileBytes.empty()) return 0;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return 0;
     library = lib;

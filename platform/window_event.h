@@ -20,6 +20,11 @@ enum VirtualKey : int {
 
 enum KeyModifier : int { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
 
+// A rectangle on the desktop; right and bottom exclusive.
+struct DesktopRect {
+    int left, top, right, bottom;
+};
+
 struct WindowEvent {
     enum Type {
         MouseMove,
@@ -33,8 +38,9 @@ struct WindowEvent {
         Destroyed,    // the window is gone
         Activated,    // the window gained the input focus
         Deactivated,
-        Moved,        // x, y: the new origin of the picture on the desktop
+        Moved,        // x, y: the new origin of the picture on the desktop; frame, minimised
         Exposed,      // the shown picture must be presented again (x, y, w, h: the area)
+        DisplayChanged,  // the desktop's display mode changed; x, y: the picture's origin; minimised
     };
     Type type;
     int x, y;          // pointer position in the 800 x 600 picture; may be negative or beyond while captured
@@ -44,6 +50,8 @@ struct WindowEvent {
     int virtualKey;
     int modifiers;     // KeyModifier bits held at the time of the event
     bool repeat;
+    DesktopRect frame;  // Moved: the window on the desktop, its frame included
+    bool minimised;     // Moved, DisplayChanged: the window is minimised
     char text[32];     // NUL-terminated
 };
 

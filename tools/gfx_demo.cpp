@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 #include "tools/ani_writer.h"
 #include "tools/font_writer.h"
 #include "tools/gfx_demo_home.h"
@@ -35,7 +35,7 @@ constexpr uint16_t KEY = 0x03E0;  // pure green: transparent in the sprites and 
 
 struct Shared {
     GfxDemoOptions options;
-    platform::Window window;
+    platform::MainWindow window;
     Display* display = nullptr;
     std::atomic<int> ready{0};  // 1 running, -1 the window could not be made
     std::atomic<bool> quit{false};
@@ -199,11 +199,6 @@ int MakeAssets(const std::string& dir, Canvas* canvas, Assets* a)
     return error == 0;
 }
 
-Rect Union(const Rect& a, const Rect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 int WriteShot(Canvas* canvas, const char* name)
 {
     Picture shot(W, H, 2);
@@ -268,7 +263,7 @@ int RunGfxDemo(const GfxDemoOptions& options)
     const char* text = "gfxdemo  -  Ctrl+P writes the screen as a TGA";
     Rect animRect = {GFX_DEMO_ANIM_X + al, GFX_DEMO_ANIM_Y + at, GFX_DEMO_ANIM_X + al + aw, GFX_DEMO_ANIM_Y + at + ah};
     double bx = 100, by = 150, vx = 7, vy = 5;
-    Rect ballOld = {0, 0, 0, 0};
+    Rect ballOld;
     uint32_t start = platform::TimeMs();
     int shotCounter = 0;
 
@@ -285,7 +280,7 @@ int RunGfxDemo(const GfxDemoOptions& options)
         if (s->redrawAll.exchange(false) || frame == 0)
             dirty.push_back({0, 0, W, H});
         else {
-            dirty.push_back(Union(ballOld, ballNow));
+            dirty.push_back(ballOld.Unite(ballNow));
             dirty.push_back(animRect);
         }
         ballOld = ballNow;

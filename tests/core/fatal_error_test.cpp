@@ -1,12 +1,15 @@
 // FatalError, the random helpers and the number formats.
 #include "core/fatal_error.h"
 
+#include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,4 +122,63 @@ TEST_F(FatalErrorDeathTest, FromAnotherThreadExitsWith54)
             t.Join();
         },
         ::testing::ExitedWithCode(54), "from a worker");
+}
+
+namespace {
+
+// Leaves a mark in the current directory when the exit handlers run.
+void MarkExitHandlers() { platform::WriteWholeFile("exit_handlers_ran", "1", 1); }
+
+// Ends a child that would otherwise wait for ever with a code no test expects.
+void StartWatchdog()
+{
+    static platform::Thread watchdog;
+    watchdog.Start(
+        [](void*) {
+            platform::SleepMs(20000);
+            platform::QuickExit(99);
+        },
+        nullptr);
+}
+
+}  // namespace
+
+// Exit handlers run when the main thread stops (they free what the program holds); from another thread
+// the process ends without them, since the main thread may still be using what they free.
+TEST_F(FatalErrorDeathTest, ExitHandlersRunOnlyWhenTheMainThreadStops)
+{
+    for (bool fromWorker : {false, true}) {
+        platform::RemoveFile("exit_handlers_ran");
+        if (fromWorker) {
+            EXPECT_EXIT(
+                {
+                    atexit(MarkExitHandlers);
+                    platform::Thread t;
+                    t.Start([](void*) { FatalError("from a worker"); }, nullptr);
+                    t.Join();
+                },
+                ::testing::ExitedWithCode(54), "from a worker");
+        } else {
+            EXPECT_EXIT(
+                {
+                    atexit(MarkExitHandlers);
+                    FatalError("from the main thread");
+                },
+                ::testing::ExitedWithCode(54), "from the main thread");
+        }
+        EXPECT_EQ(platform::FileExists((dir + "/exit_handlers_ran").c_str()), !fromWorker) << fromWorker;
+    }
+}
+
+// A fatal error raised by an exit handler of the first one ends the process at once with 54: waiting
+// for the stop that is already under way would never end.
+TEST_F(FatalErrorDeathTest, RepeatOnTheStoppingThreadEndsAt54)
+{
+    EXPECT_EXIT(
+        {
+            StartWatchdog();
+            atexit([] { FatalError("again, from an exit handler"); });
+            FatalError("first");
+        },
+        ::testing::ExitedWithCode(54), "first");
 }

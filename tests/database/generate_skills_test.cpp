@@ -2,10 +2,12 @@
 #include "database/player.h"
 
 #include "database/position_codes.h"
+#include "platform/process.h"
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 TEST(GenerateSkillsTest, ReachesTheTargetForEveryPositionAndStrength)
@@ -105,4 +107,51 @@ TEST(GenerateSkillsTest, DrawsInTheirOrderFromTheSeed)
     }
     EXPECT_EQ(p.age, 25);
     EXPECT_EQ(p.GetStrength(), 1);
+}
+
+// Computed apart from the code, step by step from the rules: wrong weights, swapped means or another
+// order among equal weights in the adjustment would each change these skills.
+TEST(GenerateSkillsTest, PinnedFromTheSeed)
+{
+    struct Case {
+        uint32_t seed;
+        int code, level, age;
+        int wantCode, wantAge, wantHeight;
+        int skills[SKILL_COUNT];
+    } cases[] = {
+        {1, 33, 50, 0, 33, 20, 171, {39, 44, 44, 42, 38, 40, 44, 10, 90, 45, 49, 61, 48, 39, 43, 44, 41, 87, 38, 46}},
+        {7, 17, 73, 25, 17, 25, 161, {57, 63, 71, 55, 55, 54, 54, 42, 58, 70, 48, 83, 85, 61, 48, 76, 60, 89, 50, 87}},
+        {42, 49, 98, 0, 49, 23, 185, {97, 99, 85, 99, 97, 77, 99, 10, 90, 99, 92, 99, 67, 67, 67, 82, 98, 69, 99, 74}},
+        // The three above come out the same with equal weights taken in another order; this one does not.
+        {1, 17, 35, 0, 17, 20, 171, {29, 33, 37, 27, 28, 29, 28, 50, 50, 28, 22, 39, 40, 27, 23, 38, 21, 47, 22, 36}},
+    };
+    for (const Case& c : cases) {
+        platform::SeedRandom(c.seed);
+        Player p;  // draws the height
+        p.age = c.age;
+        p.GenerateSkills(c.code, c.level);
+        EXPECT_EQ(p.positionCode, c.wantCode) << c.seed;
+        EXPECT_EQ(p.age, c.wantAge) << c.seed;
+        EXPECT_EQ(p.height, c.wantHeight) << c.seed;
+        for (int k = 0; k < SKILL_COUNT; k++) EXPECT_EQ(p.skills[k], c.skills[k]) << "seed " << c.seed << " skill " << k;
+        EXPECT_EQ(p.GetStrength(), c.level) << c.seed;
+    }
+}
+
+// The cycle counters start at 0 with the process: a process of its own sees the cycle from its start.
+TEST(GenerateSkillsTest, GroupCycleStartsAtItsFirstPositionInAFreshProcess)
+{
+    // Tests run before in this process may have moved the cycle on; a forked child would inherit that.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child runs the program anew
+    EXPECT_EXIT(
+        {
+            Player p;
+            p.GenerateSkills(16, 50);
+            int first = p.positionCode;
+            p.GenerateSkills(16, 50);
+            platform::QuickExit(first == 17 && p.positionCode == 18 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }

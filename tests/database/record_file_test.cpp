@@ -203,6 +203,84 @@ TEST_F(RecordFileTest, AppendProtocolIsChecked)
     f.Close();
 }
 
+TEST_F(RecordFileTest, IdsAreNewAndPositive)
+{
+    Store({Rec(1, 4), Rec(2, 4)});
+    RecordFile f(RECORD_FILE_VERSION, NAME);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE));
+    std::vector<uint8_t> r = Rec(3, 6).bytes;
+    // A second record under one id could never be read back; ids start at 1.
+    for (int id : {2, 1, 0, -3}) EXPECT_EQ(f.AppendRecord(id, r.data(), 6), 0) << id;
+    ASSERT_TRUE(f.Write(r.data(), 6));
+    EXPECT_EQ(f.AddIndexEntry(2, 6), 0);
+    EXPECT_EQ(f.AddIndexEntry(0, 6), 0);
+    EXPECT_EQ(f.AddIndexEntry(3, 6), 1);  // the refused entries left the bytes waiting
+    ASSERT_TRUE(f.Delete(0));
+    EXPECT_EQ(f.AppendRecord(1, r.data(), 6), 1);  // deleted: its id is free again
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(ReadAll(), (std::vector<TableRecord>{Rec(2, 4), {3, r}, {1, r}}));
+
+    // A table that already holds such ids is read and rewritten as it is.
+    std::vector<TableRecord> odd = {Rec(4, 3), Rec(4, 5), Rec(0, 2)};
+    Store(odd);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE));
+    EXPECT_EQ(f.Count(), 3);
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(ReadAll(), odd);
+}
+
+TEST_F(RecordFileTest, CloseKeepsTheIndexUntilTheNextOpen)
+{
+    Store({Rec(5, 10), Rec(2, 20), Rec(9, 30)});
+    RecordFile f(RECORD_FILE_VERSION, NAME);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_READ));
+    ASSERT_TRUE(f.Close());
+    // Forgetting it would hand out id 1 again.
+    EXPECT_EQ(f.Count(), 3);
+    EXPECT_EQ(f.HasId(9), 1);
+    EXPECT_EQ(f.IndexOfId(2), 1);
+    EXPECT_EQ(f.NextFreeId(), 10);
+    ASSERT_NE(f.Entry(2), nullptr);
+    EXPECT_EQ(f.Entry(2)->offset, 57u);
+    std::vector<uint8_t> buf(10);
+    EXPECT_EQ(f.Read(buf.data(), 10), 0);  // the records themselves are not kept
+
+    // After a rewrite the index is the new table's.
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE));
+    ASSERT_TRUE(f.Delete(2));
+    ASSERT_TRUE(f.AppendRecord(12, buf.data(), 10));
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(f.Count(), 3);
+    EXPECT_EQ(f.HasId(9), 0);
+    EXPECT_EQ(f.NextFreeId(), 13);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_UPDATE));
+    f.Close();
+    EXPECT_EQ(f.NextFreeId(), 13);
+
+    // The next Open starts afresh, also when it fails.
+    EXPECT_EQ(f.Open((dir + "/missing.twk").c_str(), RecordFile::MODE_READ), 0);
+    EXPECT_EQ(f.Count(), 0);
+    EXPECT_EQ(f.NextFreeId(), 1);
+}
+
+TEST_F(RecordFileTest, RewriteNeverWritesThroughALinkLeftAtTheNewTable)
+{
+    Store({Rec(1, 10)});
+    std::string victim = dir + "/elsewhere.txt";
+    ASSERT_TRUE(platform::WriteWholeFile(victim.c_str(), "keep me", 7));
+    ASSERT_TRUE(platform::SetPermissions(victim.c_str(), 0600));
+    ASSERT_TRUE(platform::MakeSymbolicLink(victim.c_str(), (path + ".tmp").c_str()));
+    RecordFile f(RECORD_FILE_VERSION, NAME);
+    ASSERT_TRUE(f.Open(path.c_str(), RecordFile::MODE_REWRITE));
+    ASSERT_TRUE(f.AppendRecord(2, Rec(2, 5).bytes.data(), 5));
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(FileBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_EQ(platform::GetPermissions(victim.c_str()), 0600);
+    EXPECT_TRUE(platform::IsRegularFile(path.c_str()));  // the table, not a link to the other file
+    EXPECT_EQ(ReadAll(), (std::vector<TableRecord>{Rec(1, 10), Rec(2, 5)}));
+    EXPECT_TRUE(NoTempLeft());
+}
+
 TEST_F(RecordFileTest, WriteAtChangesOnlyItsBytes)
 {
     Store({Rec(1, 286), Rec(2, 286), Rec(3, 286)});

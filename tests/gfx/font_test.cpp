@@ -5,6 +5,7 @@
 #include "core/load_class.h"
 #include "gfx/alpha_table.h"
 #include "gfx/canvas.h"
+#include "gfx/memory_target.h"
 #include "platform/file.h"
 #include "tools/font_writer.h"
 
@@ -50,24 +51,15 @@ std::unique_ptr<Font> FontOf(const std::vector<uint8_t>& bytes, int* loaded = nu
 
 using Points = std::vector<std::pair<int, int>>;
 
-struct Screen {
-    explicit Screen(int w = 200, int h = 100, int is565 = 0) : pixels(size_t(w) * h, 0)
-    {
-        canvas.SetPixelMode(is565);
-        canvas.Attach(pixels.data(), w, h, w * 2);
-    }
-    uint16_t At(int x, int y) const { return pixels[size_t(y) * canvas.width + x]; }
-    Points Lit() const
-    {
-        Points out;
-        for (int y = 0; y < canvas.height; y++)
-            for (int x = 0; x < canvas.width; x++)
-                if (At(x, y)) out.push_back({x, y});
-        return out;
-    }
-    std::vector<uint16_t> pixels;
-    Canvas canvas;
-};
+// The pixels of the drawing surface that are not 0.
+Points Lit(const MemoryTarget& screen)
+{
+    Points out;
+    for (int y = 0; y < screen.Height(); y++)
+        for (int x = 0; x < screen.Width(); x++)
+            if (screen.At(x, y)) out.push_back({x, y});
+    return out;
+}
 
 }  // namespace
 
@@ -144,10 +136,10 @@ TEST(FontFileTest, RefusesTruncatedFilesAndRunawayGlyphs)
         auto f = FontOf(c.bytes, &ok);
         EXPECT_EQ(ok, 0) << c.what;
         EXPECT_EQ(f->TextWidth("abc"), 0) << c.what;
-        Screen screen;
+        MemoryTarget screen(200, 100);
         f->SetPos(10, 10, 0);
         f->Print(&screen.canvas, "abc");
-        EXPECT_TRUE(screen.Lit().empty()) << c.what;
+        EXPECT_TRUE(Lit(screen).empty()) << c.what;
     }
     int ok = 0;
     FontOf(good, &ok);
@@ -179,6 +171,30 @@ TEST(FontFileTest, LoadsFromDiskAndThroughTheFileLayer)
     EXPECT_EQ(error, FONT_ERROR);
     Font missingDisk(nullptr, (root + "/none.fnt").c_str(), &error);
     EXPECT_EQ(error, FONT_ERROR);
+    platform::RemoveTree(root.c_str());
+}
+
+// A file longer than the longest font (every glyph at its largest length) is refused before it is
+// read, from the disk and through the file layer alike; up to that length trailing bytes do no harm.
+TEST(FontFileTest, FilesBeyondTheLongestFontAreRefused)
+{
+    std::string root = platform::MakeTempDir("twkfontsize");
+    ASSERT_FALSE(root.empty());
+    const size_t longest = size_t(FONT_HEADER_SIZE) + size_t(FONT_GLYPH_COUNT) * 0xFFFF;
+    for (size_t size : {longest, longest + 1}) {
+        std::vector<uint8_t> bytes = EncodeFont(DotFont());
+        bytes.resize(size, 0);
+        std::string path = root + "/padded.fnt";
+        ASSERT_TRUE(platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+        int want = size == longest ? 0 : FONT_ERROR;
+        int error = -1;
+        Font disk(nullptr, path.c_str(), &error);
+        EXPECT_EQ(error, want) << size;
+        LoadClass files;
+        files.SetBasePath((root + "/").c_str());
+        Font layered(&files, "padded.fnt", &error);
+        EXPECT_EQ(error, want) << size;
+    }
     platform::RemoveTree(root.c_str());
 }
 
@@ -233,23 +249,23 @@ TEST(FontPrintTest, BreaksAndAlignmentPerLine)
         {"a\tb", 0, 10, {{10, 20}, {10, 32}}},  // any control code ends a line
     };
     for (const Case& c : cases) {
-        Screen screen;
+        MemoryTarget screen(200, 100);
         f->SetPos(c.x, 20, c.align);
         f->Print(&screen.canvas, c.text);
-        EXPECT_EQ(screen.Lit(), c.lit) << c.text << " align " << c.align;
+        EXPECT_EQ(Lit(screen), c.lit) << c.text << " align " << c.align;
     }
 }
 
 TEST(FontPrintTest, PutCharAndTheUmlautGlyph)
 {
     auto f = FontOf(EncodeFont(DotFont()));
-    Screen screen;
+    MemoryTarget screen(200, 100);
     f->SetPos(50, 30, 0);
     f->PutChar(&screen.canvas, char(0xE4));
     int x, y;
     f->GetPos(&x, &y);
     EXPECT_EQ(x, 57);
-    EXPECT_EQ(screen.Lit(), (Points{{50, 30}, {51, 30}, {50, 31}, {51, 31}}));
+    EXPECT_EQ(Lit(screen), (Points{{50, 30}, {51, 30}, {50, 31}, {51, 31}}));
     f->PutChar(&screen.canvas, '\n');
     f->GetPos(&x, &y);
     EXPECT_EQ(x, 0);  // not the line start
@@ -258,10 +274,10 @@ TEST(FontPrintTest, PutCharAndTheUmlautGlyph)
     f->GetPos(&x, &y);
     EXPECT_EQ(x, 10);  // a control code moves by the space
 
-    Screen printed;
+    MemoryTarget printed(200, 100);
     f->SetPos(50, 30, 0);
     f->Print(&printed.canvas, "\xE4");
-    EXPECT_EQ(printed.Lit(), (Points{{50, 30}, {51, 30}, {50, 31}, {51, 31}}));
+    EXPECT_EQ(Lit(printed), (Points{{50, 30}, {51, 30}, {50, 31}, {51, 31}}));
 }
 
 TEST(FontDrawTest, BlendsEachLevelInBothFormats)
@@ -275,7 +291,7 @@ TEST(FontDrawTest, BlendsEachLevelInBothFormats)
     const uint32_t colour = 0x00C08040;  // red 0x40, green 0x80, blue 0xC0
     f->SetColor(colour);
     for (int is565 = 0; is565 < 2; is565++) {
-        Screen screen(20, 4, is565);
+        MemoryTarget screen(20, 4, is565);
         const uint16_t back = uint16_t(screen.canvas.MakeColor(200, 16, 64));
         for (uint16_t& p : screen.pixels) p = back;
         f->SetPos(-1, 0, 0);  // the glyph's first column (a clear run) lies left of the clip
@@ -320,11 +336,11 @@ TEST(FontDrawTest, ClipsAtEveryEdge)
         {7, 1, {}},
     };
     for (const Case& c : cases) {
-        Screen screen(10, 10);
+        MemoryTarget screen(10, 10);
         screen.canvas.SetClip(2, 2, 7, 7);
         f->SetPos(c.x, c.y, 0);
         f->PutChar(&screen.canvas, 'c');
-        EXPECT_EQ(screen.Lit(), c.lit) << c.x << "," << c.y;
+        EXPECT_EQ(Lit(screen), c.lit) << c.x << "," << c.y;
     }
 }
 
@@ -370,11 +386,11 @@ TEST(FontOutlineTest, RendersAgFromDejaVu)
     for (int code : {int('A'), int('g'), 0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80})
         EXPECT_GT(f->dataLength[code - FONT_FIRST_CODE], 0) << code;
 
-    Screen screen(80, 40, 1);
+    MemoryTarget screen(80, 40, 1);
     f->SetColor(0x00FFFFFF);
     f->SetPos(5, 5, 0);
     f->Print(&screen.canvas, "Ag");
-    Points lit = screen.Lit();
+    Points lit = Lit(screen);
     ASSERT_GT(lit.size(), 40u);
     int minX = 80, maxX = 0, maxY = 0, full = 0;
     for (auto& p : lit) {

@@ -69,6 +69,22 @@ TEST(ImageAlphaTest, CodesInBothFormats)
     }
 }
 
+// The blitter's alpha pixels and the font's glyph levels blend through the one BlendPixel.
+TEST(ImageAlphaTest, BlendPixelIsTheBlittersBlend)
+{
+    for (int is565 = 0; is565 < 2; is565++)
+        for (int i = 0; i < 3000; i++) {
+            uint16_t s = uint16_t(i * 2654435761u >> 17) & 0x7FFF, d = uint16_t(i * 40503u + 7);
+            if (is565) d &= 0xFFDF;
+            int level = 1 + i % 14;  // code 0 would mark a run
+            uint16_t blended = BlendPixel(d, (s >> 10) & 31, (s >> 5) & 31, s & 31, level, is565);
+            ASSERT_EQ(blended, BlendOne(is565, s, d, uint8_t(4 * level))) << is565 << " " << i;
+        }
+    EXPECT_EQ(BlendPixel(0x1234, 31, 0, 31, 0, 0), 0x1234);  // level 0 keeps the destination
+    EXPECT_EQ(BlendPixel(0x0000, 31, 31, 31, 15, 0), 0x7FFF);  // level 15 is the colour
+    EXPECT_EQ(BlendPixel(0x0000, 31, 31, 31, 15, 1), 0xFFDF);  // 5-6-5: green's lowest bit stays clear
+}
+
 TEST(ImageAlphaTest, RunsSkipAndAreLeftTransparent)
 {
     // 8-bit alpha row: pixel (index 1), run of 2, pixel (index 2 at level 15 through code 60).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -108,6 +109,37 @@ TEST_F(PictureReadTest, ReaderIsChosenByTheFirstKnownExtension)
     EXPECT_EQ(error, PICTURE_ERROR);
     EXPECT_EXIT(Picture((root + "/none.pcx").c_str(), nullptr, nullptr, nullptr), ::testing::ExitedWithCode(54),
                 "Picture::Picture : unable to open '.*NONE.PCX'");
+}
+
+// The upper-cased name only chooses the reader: the file opened is the one of the name as given, and a
+// name beyond the name field is refused rather than cut into another file's name.
+TEST_F(PictureReadTest, TheNameAsGivenIsOpenedAndAnOverlongNameFails)
+{
+    std::string lower = Write("face.bmp", MakeBmp(1, 1, 24, {1, 2, 3}, {}, 0));
+    // Made under its own spelling: the program's calls would find face.bmp under this name.
+    std::string upper = root + "/FACE.BMP";
+    Bytes other = MakeBmp(1, 1, 24, {7, 8, 9}, {}, 0);
+    FILE* f = fopen(upper.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(other.data(), 1, other.size(), f), other.size());
+    fclose(f);
+    for (const std::string& path : {lower, upper}) {
+        int error = -1;
+        Picture p(path.c_str(), nullptr, nullptr, &error);
+        ASSERT_EQ(error, 0) << path;
+        EXPECT_EQ(PixelBytes(p), path == lower ? Bytes({1, 2, 3}) : Bytes({7, 8, 9})) << path;
+    }
+
+    std::string cut = root + "/";
+    cut += std::string(PICTURE_NAME_SIZE - 1 - cut.size() - 4, 'x') + ".bmp";
+    ASSERT_EQ(cut.size(), size_t(PICTURE_NAME_SIZE - 1));
+    Write(cut.substr(root.size() + 1), MakeBmp(1, 1, 24, {1, 2, 3}, {}, 0));
+    int error = -1;
+    Picture fits(cut.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(error, 0);
+    Picture overlong((cut + "y").c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(error, PICTURE_ERROR);
+    EXPECT_EQ(overlong.pixels, nullptr);
 }
 
 TEST_F(PictureReadTest, ThroughTheFileLayer)

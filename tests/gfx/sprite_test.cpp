@@ -4,6 +4,7 @@
 
 #include "core/load_class.h"
 #include "gfx/canvas.h"
+#include "gfx/memory_target.h"
 #include "gfx/palette.h"
 #include "gfx/palette_database.h"
 #include "platform/file.h"
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct Screen {
-    Screen(int w, int h, int is565) : pixels(size_t(w) * h, 0)
-    {
-        canvas.SetPixelMode(is565);
-        canvas.Attach(pixels.data(), w, h, w * 2);
-    }
-    uint16_t At(int x, int y) const { return pixels[size_t(y) * canvas.width + x]; }
-    std::vector<uint16_t> pixels;
-    Canvas canvas;
-};
 
 Canvas Format(int is565)
 {
@@ -135,7 +125,7 @@ TEST(SpriteFileTest, KeyRunsConvertPixelsButNotCounts)
     for (size_t i = 0; i < entries.size(); i++) EXPECT_EQ(Get16(s->GetData(), i), entries[i]) << i;
     EXPECT_EQ(s->GetColorKey(), k);
 
-    Screen screen(RUN_W, 2, 1);
+    MemoryTarget screen(RUN_W, 2, 1);
     for (uint16_t& p : screen.pixels) p = 0x1111;
     s->Draw(&screen.canvas, 0, 0);
     EXPECT_EQ(screen.At(0, 0), 0x0001);
@@ -157,7 +147,7 @@ TEST(SpriteFileTest, SeveralPalettesDrawWithTheFirst)
     ASSERT_EQ(s->Load(&canvas, file.data(), file.size(), nullptr, 0), 0);
     EXPECT_EQ(s->paletteCount, 3);
     EXPECT_EQ(s->descriptor.bitsPerPixel, 8);
-    Screen screen(2, 1, 1);
+    MemoryTarget screen(2, 1, 1);
     s->Draw(&screen.canvas, 0, 0);
     EXPECT_EQ(screen.At(0, 0), MakePixel(1, 96, 0, 0));
     EXPECT_EQ(screen.At(1, 0), MakePixel(1, 192, 0, 0));
@@ -233,7 +223,7 @@ TEST(SpriteFileTest, RefusesSizesThatDoNotFit)
         auto s = Empty();
         EXPECT_EQ(s->Load(&canvas, c.bytes.data(), c.bytes.size(), nullptr, 0), SPRITE_ERROR_SIZE) << c.what;
         EXPECT_EQ(s->GetData(), nullptr) << c.what;
-        Screen screen(8, 8, 1);
+        MemoryTarget screen(8, 8, 1);
         s->Draw(&screen.canvas, 0, 0);
         s->SetOrientation(1);
         EXPECT_EQ(screen.pixels, std::vector<uint16_t>(64, 0)) << c.what;
@@ -346,7 +336,7 @@ TEST(SpriteOrientationTest, EightOrientationsOfA4x2Sprite)
         s->SetOrientation(c.orientation);
         EXPECT_EQ(s->GetWidth(), c.width) << c.orientation;
         EXPECT_EQ(s->GetHeight(), c.height) << c.orientation;
-        Screen screen(6, 6, 0);
+        MemoryTarget screen(6, 6, 0);
         s->Draw(&screen.canvas, 1, 1);
         std::vector<int> grid;
         for (int y = 0; y < c.height; y++)
@@ -365,7 +355,7 @@ TEST(SpriteOrientationTest, OnlyEightBitCellsTurn)
     std::unique_ptr<Sprite> wide(MakeSprite16(2, 1, {0x0001, 0x0002}, 0, 0));
     std::unique_ptr<Sprite> runs(MakeKeyRunSprite16(RUN_W, 2, KeyRunPixels(), 0x7C1F));
     for (Sprite* s : {wide.get(), runs.get()}) {
-        Screen before(RUN_W, 2, 0), after(RUN_W, 2, 0);
+        MemoryTarget before(RUN_W, 2, 0), after(RUN_W, 2, 0);
         s->Draw(&before.canvas, 0, 0);
         s->SetOrientation(2);
         s->Draw(&after.canvas, 0, 0);

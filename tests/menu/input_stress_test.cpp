@@ -1,7 +1,7 @@
 // One thread pushes a million input events while the main thread pumps: keys and clicks all arrive,
 // in order; only moves merge. Another paints while frames are drawn. Also run under ThreadSanitizer
 // by the test script.
-#include "gfx/render_target.h"
+#include "gfx/memory_target.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
@@ -28,24 +28,25 @@ struct Pusher {
 };
 
 // Keys, presses and releases are pushed again until the ring takes them; moves may be merged or dropped.
+// Moves come in runs, so that each run merges into its newest pending move while the pump lags.
 void PushAll(void* arg)
 {
     auto* p = static_cast<Pusher*>(arg);
     for (int i = 0; i < EVENTS; i++) {
-        switch (i % 4) {
+        switch (i % 8) {
         case 0:
             while (!p->menu->PushInput(1, WM_CHAR, p->keys, 0, 0)) std::this_thread::yield();
             p->keys++;
             break;
-        case 1:
+        case 3:
             while (!p->menu->PushInput(0, WM_LBUTTONDOWN, MK_LBUTTON, i, 0)) std::this_thread::yield();
             p->presses++;
             break;
-        case 2:
-            p->menu->PushInput(0, WM_MOUSEMOVE, MK_LBUTTON, i, 0);
+        case 7:
+            while (!p->menu->PushInput(1, WM_LBUTTONUP, 0, i, 0)) std::this_thread::yield();
             break;
         default:
-            while (!p->menu->PushInput(1, WM_LBUTTONUP, 0, i, 0)) std::this_thread::yield();
+            p->menu->PushInput(0, WM_MOUSEMOVE, (i % 8) > 3 ? MK_LBUTTON : 0, i, 0);
             break;
         }
     }
@@ -109,27 +110,14 @@ TEST(MenuInputStress, MillionEventsFromAnotherThread)
 
 namespace {
 
-// A screen whose frames write its pixels and whose presents read them, as a real drawing surface does.
-class PixelTarget : public RenderTarget {
+// A screen whose every frame writes all its pixels; its presents read them, as a real drawing surface's do.
+class ChangingTarget : public MemoryTarget {
 public:
-    PixelTarget() : pixels(800 * 600) {}
-    int BeginDraw(Canvas* canvas) override
-    {
-        canvas->Attach(pixels.data(), 800, 600, 1600);
-        return 1;
-    }
-    int EndDraw(Canvas*) override
+    int EndDraw(Canvas* canvas) override
     {
         for (uint16_t& p : pixels) p = uint16_t(p + 1);
-        return 1;
+        return MemoryTarget::EndDraw(canvas);
     }
-    int Present(const Rect* rect) override
-    {
-        shown += pixels[size_t(rect->top) * 800 + size_t(rect->left)];
-        return 1;
-    }
-    std::vector<uint16_t> pixels;
-    uint32_t shown = 0;
 };
 
 struct Painter {
@@ -159,7 +147,7 @@ void PaintAll(void* arg)
 TEST(MenuInputStress, PaintFromAnotherThreadWhileFramesAreDrawn)
 {
     SetApplicationActive(1);
-    PixelTarget target;
+    ChangingTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     Painter painter;
     painter.menu = &menu;

@@ -1,5 +1,6 @@
 // MenuSystem core: posting rules, cancelled messages, nested pumps, the tick, window slots, the redraw
 // decision and shut-down.
+#include "gfx/memory_target.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
@@ -205,6 +206,25 @@ TEST(MenuSystemTick, AutoRepeatCarriesTheOvershoot)
     EXPECT_EQ(button.Count(GM_REPEAT), 7);
 }
 
+TEST(MenuSystemTick, TheFirstTickPassesZero)
+{
+    FakeClock clock(5000);  // the clock's own count since its zero is not a time that passed
+    MenuSystem menu(nullptr, nullptr, nullptr, 800, 600);
+    Window* window = menu.FindWindow(MakeWindow(menu));
+    std::vector<int> elapsed;
+    ProbeGadget ticker(window);
+    ticker.tickHook = [](Gadget*, int ms, void* seen) { static_cast<std::vector<int>*>(seen)->push_back(ms); };
+    ticker.tickHookData = &elapsed;
+    ticker.JoinTickList();
+    window->StartTimer(100);
+    Log().clear();
+    menu.Pump();
+    EXPECT_TRUE(Log().empty());  // the timer did not run down
+    clock.Advance(30);
+    menu.Pump();
+    EXPECT_EQ(elapsed, (std::vector<int>{0, 30}));
+}
+
 TEST(MenuSystemTick, TimersAndTickGadgets)
 {
     FakeClock clock;
@@ -292,19 +312,74 @@ TEST(MenuSystemWindows, ShowHideAndDelete)
     EXPECT_EQ(menu.GetDirty().bottom, 70);
 
     Log().clear();
-    ProbeGadget focus(window);
-    menu.SetFocusGadget(&focus);
-    menu.SetModalWindow(window);
-    menu.HideWindow(id);
-    menu.HideWindow(id);
-    menu.RunPostedMessages();
-    EXPECT_EQ(Messages(), (std::vector<int>{MM_WINDOW_HIDE}));
-    EXPECT_EQ(menu.GetFocusGadget(), nullptr);
-    EXPECT_EQ(menu.GetModalWindow(), nullptr);
+    {
+        ProbeGadget focus(window);  // a window's gadgets go before the window does
+        menu.SetFocusGadget(&focus);
+        menu.SetModalWindow(window);
+        menu.HideWindow(id);
+        menu.HideWindow(id);
+        menu.RunPostedMessages();
+        EXPECT_EQ(Messages(), (std::vector<int>{MM_WINDOW_HIDE}));
+        EXPECT_EQ(menu.GetFocusGadget(), nullptr);
+        EXPECT_EQ(menu.GetModalWindow(), nullptr);
+    }
 
     menu.DeleteWindow(window);
     menu.DeleteWindow(window);  // no longer in the slots: ignored
     EXPECT_EQ(menu.WindowCount(), 0);
+}
+
+TEST(MenuSystemRefs, AGadgetOrWindowThatGoesIsForgottenEverywhere)
+{
+    FakeClock clock;
+    MenuSystem menu(nullptr, nullptr, nullptr, 800, 600);
+    Window* window = menu.FindWindow(MakeWindow(menu));
+    auto* gadget = new ProbeGadget(window, 7);
+    gadget->hoverNotify = 1;
+    for (int kind = 0; kind < REF_COUNT; kind++)
+        menu.SetRef(MenuRefKind(kind), kind == REF_MODAL ? window : nullptr, kind == REF_MODAL ? nullptr : gadget);
+    menu.StartRepeat(window, gadget);
+    gadget->JoinTickList();
+    EXPECT_EQ(menu.RefWindowId(REF_CAPTURE), window->id);  // a gadget's window comes with it
+    Log().clear();
+    delete gadget;
+    for (int kind = 0; kind < REF_COUNT; kind++) {
+        if (kind == REF_MODAL) continue;
+        EXPECT_EQ(menu.RefGadget(MenuRefKind(kind)), nullptr) << kind;
+        EXPECT_EQ(menu.RefWindowId(MenuRefKind(kind)), -1) << kind;
+    }
+    EXPECT_EQ(menu.GetModalWindow(), window);  // only the gadget went
+    menu.RunPostedMessages();
+    ASSERT_EQ(Log().size(), 1u);  // its tooltip ends as the pointer leaving would end it
+    EXPECT_EQ(Log()[0].message, MM_HOVER_LEAVE);
+    EXPECT_EQ(Log()[0].id, 7);
+    // Neither the repeat nor the tick list reaches the deleted gadget (AddressSanitizer watches).
+    clock.Advance(1000);
+    menu.Pump();
+
+    // A window that goes takes every reference to it or its gadgets along, and only those.
+    Window* doomed = menu.FindWindow(MakeWindow(menu));
+    Window* kept = menu.FindWindow(MakeWindow(menu));
+    ProbeGadget loose(nullptr, 3), other(kept, 4);
+    for (int kind = 0; kind < REF_COUNT; kind++) menu.SetRef(MenuRefKind(kind), doomed, &loose);
+    menu.SetRef(REF_FOCUS, kept, &other);
+    menu.ShowWindow(doomed->id);
+    menu.HideWindow(doomed->id);
+    for (int kind = 0; kind < REF_COUNT; kind++) {
+        if (kind == REF_FOCUS) continue;
+        EXPECT_EQ(menu.RefWindowId(MenuRefKind(kind)), -1) << kind;
+        EXPECT_EQ(menu.RefGadget(MenuRefKind(kind)), nullptr) << kind;
+    }
+    EXPECT_EQ(menu.GetFocusGadget(), &other);
+    menu.SetRef(REF_CAPTURE, doomed, &loose);
+    menu.SetModalWindow(doomed);
+    int doomedId = doomed->id;
+    menu.DeleteWindow(doomed);
+    EXPECT_EQ(menu.GetCaptureGadget(), nullptr);
+    EXPECT_EQ(menu.GetModalWindow(), nullptr);
+    EXPECT_EQ(menu.FindWindow(doomedId), nullptr);
+    EXPECT_EQ(menu.GetFocusGadget(), &other);
+    menu.SetFocusGadget(nullptr);
 }
 
 TEST(MenuSystemWindows, FrameWindowColoursAvoidTheColourKey)
@@ -353,7 +428,7 @@ TEST(MenuSystemRedraw, DrawsOnlyWhatChangedAndNothingWithoutTarget)
         EXPECT_EQ(headless.GetCanvas() != nullptr, true);
     }
 
-    FakeTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.SetGlobalCallback(Record);
     menu.Pump();  // the first frame redraws the whole screen

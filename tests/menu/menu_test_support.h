@@ -1,9 +1,6 @@
-// Shared pieces of the menu tests: a fake clock, a render target that records what it was asked, and
-// a recorder of posted messages.
+// Shared pieces of the menu tests: a fake clock and a recorder of posted messages.
 #pragma once
 
-#include "gfx/canvas.h"
-#include "gfx/render_target.h"
 #include "menu/gadget.h"
 #include "menu/menu_all.h"
 #include "platform/clock.h"
@@ -28,35 +25,6 @@ public:
         static uint32_t now = 0;
         return now;
     }
-};
-
-// Draws into its own 16-bit buffer and records every present.
-class FakeTarget : public RenderTarget {
-public:
-    FakeTarget() : pixels(800 * 600) {}
-    int BeginDraw(Canvas* canvas) override
-    {
-        begins++;
-        canvas->Attach(pixels.data(), 800, 600, 1600);
-        return 1;
-    }
-    int EndDraw(Canvas*) override
-    {
-        ends++;
-        return 1;
-    }
-    int Present(const Rect* rect) override
-    {
-        presents.push_back(*rect);
-        return 1;
-    }
-    void Restore() override { restores++; }
-    void SetOrigin(const ScreenPoint* origin) override { origins.push_back(*origin); }
-
-    std::vector<uint16_t> pixels;
-    int begins = 0, ends = 0, restores = 0;
-    std::vector<Rect> presents;
-    std::vector<ScreenPoint> origins;
 };
 
 struct Delivered {

@@ -1,4 +1,5 @@
 // The window procedure: window events become input, input becomes keys, clicks and shut-down requests.
+#include "gfx/memory_target.h"
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
@@ -145,6 +146,19 @@ TEST(MenuWindowProcKeys, AltF4AndAltXShutDown)
     }
 }
 
+TEST(MenuWindowProcKeys, InputLeftWhenTheQuitEventIsSetIsNeverDispatched)
+{
+    MenuSystem menu(nullptr, nullptr, nullptr, 800, 600);
+    menu.SetGlobalCallback(Record);
+    Log().clear();
+    menu.HandleWindowMessage(Text("a"));
+    menu.HandleWindowMessage(Mouse(WindowEvent::ButtonDown, 5, 5, 1));
+    QuitEvent().Set();
+    for (int i = 0; i < 3; i++) menu.Pump();
+    EXPECT_TRUE(Log().empty());
+    QuitEvent().Reset();
+}
+
 TEST(MenuWindowProcMouse, ClicksReachTheGlobalCallbackWithSignedPositions)
 {
     MenuSystem menu(nullptr, nullptr, nullptr, 800, 600);
@@ -178,7 +192,7 @@ TEST(MenuWindowProcMouse, ClicksReachTheGlobalCallbackWithSignedPositions)
 
 TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
 {
-    FakeTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.Pump();
     size_t presents = target.presents.size();
@@ -205,10 +219,46 @@ TEST(MenuWindowProcWindow, ActivationMoveAndPaintReachTheDisplay)
     EXPECT_EQ(target.presents.back().bottom, 600);
 }
 
+// A move records the window's rectangle, also while minimised; the picture's origin follows a move or
+// a change of the display mode only while the window is not minimised.
+TEST(MenuWindowProcWindow, MovesAndDisplayChangesOutsideTheMinimisedState)
+{
+    MemoryTarget target;
+    MenuSystem menu(&target, nullptr, nullptr, 800, 600);
+    struct Case {
+        WindowEvent::Type type;
+        bool minimised;
+        int x;
+        bool origin;  // reaches RenderTarget::SetOrigin
+    } cases[] = {
+        {WindowEvent::Moved, false, 30, true},
+        {WindowEvent::Moved, true, -32000, false},
+        {WindowEvent::DisplayChanged, true, 50, false},
+        {WindowEvent::DisplayChanged, false, 60, true},
+    };
+    for (const Case& c : cases) {
+        size_t before = target.origins.size();
+        WindowEvent e = Mouse(c.type, c.x, 40);
+        e.minimised = c.minimised;
+        e.frame = platform::DesktopRect{c.x - 4, 10, c.x + 804, 650};
+        menu.HandleWindowMessage(e);
+        ASSERT_EQ(target.origins.size(), before + (c.origin ? 1 : 0)) << c.x;
+        if (c.origin) {
+            EXPECT_EQ(target.origins.back().x, c.x);
+            EXPECT_EQ(target.origins.back().y, 40);
+        }
+        if (c.type == WindowEvent::Moved) {
+            EXPECT_EQ(GetMainWindowRect(), (Rect{c.x - 4, 10, c.x + 804, 650})) << c.x;
+        } else {
+            EXPECT_EQ(GetMainWindowRect().left, -32004) << "a display change leaves the rectangle";
+        }
+    }
+}
+
 TEST(MenuWindowProcWindow, PaintDuringAFrameLeavesTheScreenToThePump)
 {
     SetApplicationActive(1);
-    FakeTarget target;
+    MemoryTarget target;
     MenuSystem menu(&target, nullptr, nullptr, 800, 600);
     menu.Pump();
     size_t presents = target.presents.size();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,63 @@ TEST_F(PathTest, RegularFilesAreToldFromFoldersDevicesAndLinks)
     EXPECT_FALSE(platform::IsRegularFile((root + "/editor").c_str()));
     EXPECT_FALSE(platform::IsRegularFile("/dev/null"));
     EXPECT_FALSE(platform::IsRegularFile((root + "/none").c_str()));
+}
+
+// A FIFO or a device is never read (the first blocks when opened, the second never ends); the size is
+// checked against the reader's limit before anything is read.
+TEST_F(PathTest, ReadWholeFileTakesPlainFilesWithinTheLimitOnly)
+{
+    std::string file = root + "/editor/hundred.bin", link = root + "/editor/alias.bin";
+    std::string zero = root + "/editor/zero.bin", fifo = root + "/editor/fifo.bin";
+    std::string bytes(100, 'x');
+    ASSERT_TRUE(platform::WriteWholeFile(file.c_str(), bytes.data(), bytes.size()));
+    ASSERT_TRUE(platform::MakeSymbolicLink(platform::MapPath(file.c_str()).c_str(), link.c_str()));
+    ASSERT_TRUE(platform::MakeSymbolicLink("/dev/zero", zero.c_str()));
+    bool haveFifo = std::system(("mkfifo '" + platform::MapPath(fifo.c_str()) + "' 2>/dev/null").c_str()) == 0;
+    struct Case {
+        std::string name;
+        int64_t limit;
+        int read;
+    } cases[] = {
+        {file, 100, 1},
+        {file, 99, 0},
+        {link, 100, 1},  // a link to a plain file is that file
+        {root + "/editor", platform::MAX_WHOLE_FILE, 0},
+        {zero, platform::MAX_WHOLE_FILE, 0},
+        {"/dev/zero", platform::MAX_WHOLE_FILE, 0},
+        {fifo, platform::MAX_WHOLE_FILE, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.name == fifo && !haveFifo) continue;
+        std::vector<unsigned char> out(3, 7);
+        EXPECT_EQ(platform::ReadWholeFile(c.name.c_str(), &out, c.limit), c.read) << c.name << " " << c.limit;
+        EXPECT_EQ(out.size(), c.read ? 100u : 0u) << c.name;
+    }
+    int64_t size = -1;
+    FILE* f = platform::OpenRegularFile(file.c_str(), &size);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(size, 100);
+    EXPECT_EQ(platform::OpenRegularFile("/dev/null", &size), nullptr);
+}
+
+TEST_F(PathTest, NamesWithoutAWindows1252FormAreNotListed)
+{
+    // Made under their bytes on disk: the program's own calls cannot spell them.
+    std::string dir = platform::MapPath((root + "/editor").c_str());
+    for (const char* onDisk : {"\xC3\xA9t\xC3\xA9.spr", "\xE4\xB8\xAD.spr", "\xFF\xFE.spr", "plain.spr"}) {
+        FILE* f = fopen((dir + "/" + onDisk).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << onDisk;
+        fclose(f);
+    }
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((root + "\\editor").c_str(), &entries));
+    std::vector<std::string> names;
+    for (const platform::DirEntry& e : entries) {
+        names.push_back(e.name);
+        EXPECT_TRUE(platform::FileExists((root + "\\editor\\" + e.name).c_str())) << e.name;  // each opens by its name
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"plain.spr", "\xE9t\xE9.spr"}));
 }
 
 TEST_F(PathTest, RemoveTreeDoesNotFollowLinks)

@@ -45,6 +45,7 @@ TEST(ClockTest, TestsCanReplaceClockAndSleep)
         gFakeNow += ms;
     });
     gFakeNow = 0xFFFFFFFEu;
+    gSlept = 0;  // the test may run again in the same process
     platform::SleepMs(5);
     EXPECT_EQ(platform::TimeMs(), 3u);
     EXPECT_EQ(gSlept, 5u);

@@ -1,5 +1,5 @@
 // SDL key events: the keys of the key table, and control characters typed after the key's own event.
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +116,75 @@ TEST(PlatformSdlEvents, KeysAndMouse)
     out = Translate(ev);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, WindowEvent::Deactivated);
+}
+
+// Either Alt without Ctrl makes a key a system key that types nothing; AltGr (right Alt with Ctrl, or
+// the mode key) types.
+TEST(PlatformSdlEvents, TextWhileAltIsHeld)
+{
+    struct Case {
+        SDL_Keymod mod;
+        bool typed;
+    } cases[] = {
+        {KMOD_NONE, true}, {KMOD_LALT, false}, {KMOD_RALT, false},
+        {SDL_Keymod(KMOD_RALT | KMOD_LCTRL), true}, {KMOD_MODE, true}, {KMOD_LSHIFT, true},
+    };
+    for (const Case& c : cases) {
+        SDL_SetModState(c.mod);
+        SDL_Event ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.type = SDL_TEXTINPUT;
+        std::strcpy(ev.text.text, "x");
+        EXPECT_EQ(Translate(ev).size(), c.typed ? 1u : 0u) << c.mod;
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
+// In a window scaled to twice the picture's size, the wheel reports the pointer in picture pixels like
+// every other mouse event; moves tell where the window and its frame are.
+TEST(PlatformSdlEvents, WheelInPicturePixelsAndWindowPlace)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("t", 10, 20, 1600, 1200, 0);
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr);
+    SDL_RenderSetLogicalSize(renderer, 800, 600);
+    SDL_WarpMouseInWindow(window, 801, 603);
+    SDL_PumpEvents();
+
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.windowID = SDL_GetWindowID(window);
+    ev.wheel.y = 1;
+    auto out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::Wheel);
+    EXPECT_EQ(out[0].x, 400);
+    EXPECT_EQ(out[0].y, 301);
+
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_MOVED;
+    ev.window.windowID = SDL_GetWindowID(window);
+    ev.window.data1 = 10;
+    ev.window.data2 = 20;
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::Moved);
+    EXPECT_EQ(out[0].x, 10);
+    EXPECT_FALSE(out[0].minimised);
+    EXPECT_LE(out[0].frame.left, 10);
+    EXPECT_GE(out[0].frame.right, 10 + 1600);
+    EXPECT_GE(out[0].frame.bottom, 20 + 1200);
+
+    ev.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    out = Translate(ev);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, WindowEvent::DisplayChanged);
+
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

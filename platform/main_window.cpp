@@ -1,9 +1,9 @@
 // The SDL window on its owning thread: events, requests of other threads, showing presented pictures.
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include "platform/process.h"
-#include "platform/sdl_events.h"
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_screen.h"
 #include "platform/text_encoding.h"
 #include "platform/thread.h"
 
@@ -18,7 +18,7 @@
 
 namespace platform {
 
-struct Window::Impl {
+struct MainWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SdlScreen* screen = nullptr;
@@ -64,7 +64,7 @@ struct Window::Impl {
     void Wake();
 };
 
-void Window::Impl::Wake()
+void MainWindow::Impl::Wake()
 {
     if (!open || wakeType == 0) return;
     SDL_Event ev;
@@ -73,7 +73,7 @@ void Window::Impl::Wake()
     SDL_PushEvent(&ev);
 }
 
-void Window::Impl::Deliver(const WindowEvent& e)
+void MainWindow::Impl::Deliver(const WindowEvent& e)
 {
     if (e.type == WindowEvent::Activated) active = true;
     if (e.type == WindowEvent::Deactivated) active = false;
@@ -83,7 +83,7 @@ void Window::Impl::Deliver(const WindowEvent& e)
         CloseNow();
 }
 
-void Window::Impl::Handle(const SDL_Event& ev)
+void MainWindow::Impl::Handle(const SDL_Event& ev)
 {
     if (ev.type == wakeType) return;
     if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
@@ -96,10 +96,20 @@ void Window::Impl::Handle(const SDL_Event& ev)
         return;
     }
     if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) screen->Service(true);
+    if (ev.type == SDL_DISPLAYEVENT) {
+        SDL_Event changed;
+        std::memset(&changed, 0, sizeof changed);
+        changed.type = SDL_WINDOWEVENT;
+        changed.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+        changed.window.windowID = SDL_GetWindowID(window);
+        changed.window.data1 = int(ev.display.display);
+        TranslateSdlEvent(changed, &Impl::Translated, this);
+        return;
+    }
     TranslateSdlEvent(ev, &Impl::Translated, this);
 }
 
-void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
+void MainWindow::Impl::DoIcon(const uint32_t* argb, int w, int h)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4, 0x00FF0000,
                                               0x0000FF00, 0x000000FF, 0xFF000000);
@@ -108,12 +118,12 @@ void Window::Impl::DoIcon(const uint32_t* argb, int w, int h)
     SDL_FreeSurface(s);
 }
 
-void Window::Impl::DoClipboard(const std::string& text)
+void MainWindow::Impl::DoClipboard(const std::string& text)
 {
     if (SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()) != 0) fprintf(stderr, "clipboard: %s\n", SDL_GetError());
 }
 
-void Window::Impl::ApplyFullScreen()
+void MainWindow::Impl::ApplyFullScreen()
 {
     bool full = false;
     if (!screen->WantsFullScreen(&full) || full == appliedFullScreen.load()) return;
@@ -133,7 +143,7 @@ void Window::Impl::ApplyFullScreen()
     appliedFullScreen = full;
 }
 
-void Window::Impl::ApplyRequests()
+void MainWindow::Impl::ApplyRequests()
 {
     bool doClose, doCapture, doCursor, doTitle, doIcon, doClipboard;
     bool cap, cur;
@@ -169,7 +179,7 @@ void Window::Impl::ApplyRequests()
     ApplyFullScreen();
 }
 
-void Window::Impl::CloseNow()
+void MainWindow::Impl::CloseNow()
 {
     if (!window) return;
     screen->Detach();
@@ -188,12 +198,12 @@ void Window::Impl::CloseNow()
     if (handler) handler(MakeWindowEvent(WindowEvent::Destroyed), context);
 }
 
-Window::Window() : impl(new Impl)
+MainWindow::MainWindow() : impl(new Impl)
 {
     impl->screen = new SdlScreen(false, &Impl::WakeThunk, impl);
 }
 
-Window::~Window()
+MainWindow::~MainWindow()
 {
     impl->handler = nullptr;
     if (impl->window) impl->CloseNow();
@@ -201,7 +211,7 @@ Window::~Window()
     delete impl;
 }
 
-int Window::Open(const WindowOptions& options)
+int MainWindow::Open(const WindowOptions& options)
 {
     if (impl->window) return 0;
     if (options.width <= 0 || options.height <= 0) return 0;
@@ -266,13 +276,13 @@ int Window::Open(const WindowOptions& options)
     return 1;
 }
 
-void Window::SetEventHandler(WindowEventHandler handler, void* context)
+void MainWindow::SetEventHandler(WindowEventHandler handler, void* context)
 {
     impl->handler = handler;
     impl->context = context;
 }
 
-int Window::Pump(uint32_t waitMs)
+int MainWindow::Pump(uint32_t waitMs)
 {
     if (!impl->window) return 0;
     impl->ApplyRequests();
@@ -292,9 +302,9 @@ int Window::Pump(uint32_t waitMs)
     return 1;
 }
 
-void Window::Wake() { impl->Wake(); }
+void MainWindow::Wake() { impl->Wake(); }
 
-void Window::SetCapture(bool captured)
+void MainWindow::SetCapture(bool captured)
 {
     if (impl->OnOwner()) return impl->DoCapture(captured);
     {
@@ -305,7 +315,7 @@ void Window::SetCapture(bool captured)
     impl->Wake();
 }
 
-void Window::ShowCursor(bool shown)
+void MainWindow::ShowCursor(bool shown)
 {
     if (impl->OnOwner()) return impl->DoCursor(shown);
     {
@@ -316,7 +326,7 @@ void Window::ShowCursor(bool shown)
     impl->Wake();
 }
 
-void Window::SetTitle(const char* title)
+void MainWindow::SetTitle(const char* title)
 {
     std::string t = title ? title : "";
     if (impl->OnOwner()) return impl->DoTitle(t);
@@ -328,7 +338,7 @@ void Window::SetTitle(const char* title)
     impl->Wake();
 }
 
-void Window::SetIcon(const uint32_t* argb, int width, int height)
+void MainWindow::SetIcon(const uint32_t* argb, int width, int height)
 {
     if (!argb || width <= 0 || height <= 0 || width > 1024 || height > 1024) return;
     if (impl->OnOwner()) return impl->DoIcon(argb, width, height);
@@ -342,7 +352,7 @@ void Window::SetIcon(const uint32_t* argb, int width, int height)
     impl->Wake();
 }
 
-void Window::Close()
+void MainWindow::Close()
 {
     if (impl->OnOwner()) return impl->CloseNow();
     {
@@ -352,7 +362,7 @@ void Window::Close()
     impl->Wake();
 }
 
-int Window::SetClipboardText(const char* text)
+int MainWindow::SetClipboardText(const char* text)
 {
     std::string t = text ? text : "";
     if (impl->OnOwner()) {
@@ -369,16 +379,16 @@ int Window::SetClipboardText(const char* text)
     return 1;
 }
 
-bool Window::IsOpen() const { return impl->open; }
+bool MainWindow::IsOpen() const { return impl->open; }
 
-bool Window::IsActive() const { return impl->active; }
+bool MainWindow::IsActive() const { return impl->active; }
 
-bool Window::IsFullScreen() const { return impl->appliedFullScreen; }
+bool MainWindow::IsFullScreen() const { return impl->appliedFullScreen; }
 
-int Window::Width() const { return impl->width; }
+int MainWindow::Width() const { return impl->width; }
 
-int Window::Height() const { return impl->height; }
+int MainWindow::Height() const { return impl->height; }
 
-ScreenBackEnd* Window::Screen() { return impl->screen; }
+ScreenBackEnd* MainWindow::Screen() { return impl->screen; }
 
 }  // namespace platform

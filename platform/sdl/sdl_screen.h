@@ -2,6 +2,11 @@
 // uploaded to a streaming texture by the thread that owns the window.
 #pragma once
 
+// The platform's own: the rest of the program knows nothing of SDL and uses the public headers.
+#ifndef TWK_PLATFORM_INTERNAL
+#error "platform/sdl/ is internal to platform/"
+#endif
+
 #include "platform/screen.h"
 
 #include <SDL.h>

@@ -1,9 +1,9 @@
 // The platform window under the dummy video driver: its thread, wake-ups, presents from another thread,
 // and the translation of SDL events.
 #include "platform/clock.h"
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 #include "platform/thread.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 struct WindowThreadState {
-    Window window;
+    MainWindow window;
     std::atomic<int> opened{0};
     std::vector<WindowEvent::Type> events;
     std::atomic<bool> destroyed{false};
@@ -33,7 +33,7 @@ void OnEvent(const WindowEvent& e, void* ctx)
 }
 
 // Opens the window on the calling thread; a failure is told through opened at once.
-bool OpenWindow(Window* window, std::atomic<int>* opened)
+bool OpenWindow(MainWindow* window, std::atomic<int>* opened)
 {
     WindowOptions options;
     if (window->Open(options)) return true;
@@ -115,7 +115,7 @@ TEST(PlatformWindow, ThreadOwnsWindowOthersPresentWakeAndClose)
 namespace {
 
 struct ClipboardState {
-    Window window;
+    MainWindow window;
     std::atomic<int> opened{0};
     std::atomic<bool> stop{false};
     std::string got;

@@ -1,5 +1,5 @@
 // SDL events to WindowEvents: window state, mouse, keys and typed text.
-#include "platform/sdl_events.h"
+#include "platform/sdl/sdl_events.h"
 
 #include <cstring>
 
@@ -34,6 +34,38 @@ void PictureSize(uint32_t windowId, int* w, int* h)
     if (!window) return;
     if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_RenderGetLogicalSize(r, w, h);
     if (*w == 0 || *h == 0) SDL_GetWindowSize(window, w, h);
+}
+
+// The pointer in picture pixels, as every other mouse event has it: SDL scales motion and button
+// positions to the renderer's logical size, but the mouse state stays in window pixels.
+void PointerInPicture(uint32_t windowId, int* x, int* y)
+{
+    SDL_GetMouseState(x, y);
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    if (!renderer) return;
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer, *x, *y, &lx, &ly);
+    *x = int(SDL_floorf(lx));
+    *y = int(SDL_floorf(ly));
+}
+
+// The window's place for a move or a display change: the picture's origin, the window with its frame
+// and whether it is minimised.
+WindowEvent PlaceEvent(WindowEvent::Type type, uint32_t windowId, int x, int y)
+{
+    WindowEvent e = MakeWindowEvent(type);
+    e.x = x;
+    e.y = y;
+    e.frame = DesktopRect{x, y, x, y};
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return e;
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    e.frame = DesktopRect{x - left, y - top, x + w + right, y + h + bottom};
+    e.minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+    return e;
 }
 
 // The control character a key press types, as the window system of the original delivers it after the
@@ -122,11 +154,13 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         case SDL_WINDOWEVENT_CLOSE: handler(MakeWindowEvent(WindowEvent::Close), context); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: handler(MakeWindowEvent(WindowEvent::Activated), context); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: handler(MakeWindowEvent(WindowEvent::Deactivated), context); break;
-        case SDL_WINDOWEVENT_MOVED: {
-            WindowEvent e = MakeWindowEvent(WindowEvent::Moved);
-            e.x = ev.window.data1;
-            e.y = ev.window.data2;
-            handler(e, context);
+        case SDL_WINDOWEVENT_MOVED:
+            handler(PlaceEvent(WindowEvent::Moved, ev.window.windowID, ev.window.data1, ev.window.data2), context);
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+            int x = 0, y = 0;
+            if (SDL_Window* window = SDL_GetWindowFromID(ev.window.windowID)) SDL_GetWindowPosition(window, &x, &y);
+            handler(PlaceEvent(WindowEvent::DisplayChanged, ev.window.windowID, x, y), context);
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED: {
@@ -162,7 +196,7 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         WindowEvent e = MakeWindowEvent(WindowEvent::Wheel);
         e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
         if (e.wheel == 0) break;
-        SDL_GetMouseState(&e.x, &e.y);
+        PointerInPicture(ev.wheel.windowID, &e.x, &e.y);
         e.modifiers = Modifiers(SDL_GetModState());
         handler(e, context);
         break;
@@ -184,8 +218,10 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         break;
     }
     case SDL_TEXTINPUT: {
-        // With Alt alone held a key is a system key and types nothing (AltGr arrives as right Alt).
-        if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) == KMOD_LALT) break;
+        // With either Alt held and no Ctrl a key is a system key and types nothing. AltGr types: it comes as
+        // the mode key, or as right Alt together with Ctrl.
+        SDL_Keymod mod = SDL_GetModState();
+        if ((mod & KMOD_ALT) && !(mod & KMOD_CTRL)) break;
         WindowEvent e = MakeWindowEvent(WindowEvent::Text);
         size_t n = strnlen(ev.text.text, sizeof e.text - 1);
         std::memcpy(e.text, ev.text.text, n);

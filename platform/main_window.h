@@ -20,13 +20,13 @@ struct WindowOptions {
     bool rgb555 = false;               // 5-5-5 pixels instead of 5-6-5; also TWK_PIXEL_FORMAT=555
 };
 
-class Window {
+class MainWindow {
 public:
-    Window();
+    MainWindow();
     // Closes a window still open; delete it on the owning thread.
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     // Opens and shows the window; the calling thread owns it from now on. 1/0.
     int Open(const WindowOptions& options);
@@ -58,7 +58,7 @@ public:
     int Width() const;
     int Height() const;
 
-    // The screen back end that shows its picture in this window; it lives as long as the Window.
+    // The screen back end that shows its picture in this window; it lives as long as the MainWindow.
     ScreenBackEnd* Screen();
 
     struct Impl;

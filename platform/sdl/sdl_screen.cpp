@@ -1,5 +1,5 @@
 // The SDL window's screen: drawing and presenting in memory on any thread, uploading on the window's.
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_screen.h"
 
 #include "platform/clock.h"
 
