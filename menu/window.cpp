@@ -74,12 +74,12 @@ Window::Window(MenuSystem* owner, int x, int y, const char* windowFileName, Wind
     Init(owner, windowCallback);
     creationX = x;
     creationY = y;
+    name = windowFileName ? windowFileName : "";
     SetColours(given);
     if (overlaySprite && *overlaySprite) menu->GetSprite(overlaySprite, 0, &overlay);
     LoadWindowFile(windowFileName);
     fileWindow = 1;
     Layout(x, y, 300, 200);
-    name = windowFileName ? windowFileName : "";
 }
 
 Window::Window(MenuSystem* owner, const char* pictureFile, WindowCallback windowCallback)
