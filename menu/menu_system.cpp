@@ -157,8 +157,14 @@ int MenuSystem::AllocWindowSlot(int* id)
     return windowCount++;
 }
 
-int MenuSystem::InstallWindow(int slot, int id, Window* window)
+template <class Make>
+int MenuSystem::CreateWindowWith(Make make)
 {
+    LockScope guard(*menuLock);
+    int id;
+    int slot = AllocWindowSlot(&id);
+    if (slot < 0) return -1;
+    Window* window = make();
     window->id = id;
     windows[slot] = window;
     return id;
@@ -167,44 +173,27 @@ int MenuSystem::InstallWindow(int slot, int id, Window* window)
 int MenuSystem::CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
                                   uint32_t colour1, uint32_t colour2, uint32_t colour3)
 {
-    LockScope guard(*menuLock);
-    int id;
-    int slot = AllocWindowSlot(&id);
-    if (slot < 0) return -1;
     const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
-    return InstallWindow(slot, id, new Window(this, x, y, width, height, callback, colours));
+    return CreateWindowWith([&] { return new Window(this, x, y, width, height, callback, colours); });
 }
 
 int MenuSystem::CreateFileWindow(int x, int y, const char* windowFile, WindowCallback callback, uint32_t colour0,
                                  uint32_t colour1, uint32_t colour2, uint32_t colour3, const char* overlaySprite)
 {
-    LockScope guard(*menuLock);
-    int id;
-    int slot = AllocWindowSlot(&id);
-    if (slot < 0) return -1;
     const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
-    return InstallWindow(slot, id, new Window(this, x, y, windowFile, callback, colours, overlaySprite));
+    return CreateWindowWith([&] { return new Window(this, x, y, windowFile, callback, colours, overlaySprite); });
 }
 
 int MenuSystem::CreateRequester(const char* pictureFile, WindowCallback callback)
 {
-    LockScope guard(*menuLock);
-    int id;
-    int slot = AllocWindowSlot(&id);
-    if (slot < 0) return -1;
-    return InstallWindow(slot, id, new Window(this, pictureFile ? pictureFile : "", callback));
+    return CreateWindowWith([&] { return new Window(this, pictureFile ? pictureFile : "", callback); });
 }
 
 int MenuSystem::CreatePictureWindow(Picture* picture, WindowCallback callback)
 {
-    LockScope guard(*menuLock);
-    int id;
-    int slot = AllocWindowSlot(&id);
-    if (slot < 0) {
-        delete picture;
-        return -1;
-    }
-    return InstallWindow(slot, id, new Window(this, picture, callback));
+    int id = CreateWindowWith([&] { return new Window(this, picture, callback); });
+    if (id < 0) delete picture;
+    return id;
 }
 
 Window* MenuSystem::FindWindow(int id, int* slot)

@@ -203,8 +203,9 @@ public:
 
 private:
     int AllocWindowSlot(int* id);
-    // Puts a new window into its slot; its id.
-    int InstallWindow(int slot, int id, Window* window);
+    // Takes a slot under the menu lock, then makes the window; its id, or -1 without a slot.
+    template <class Make>
+    int CreateWindowWith(Make make);
     void DeleteFrameSprites();
     void CreateCanvas();
     void DeleteCanvas();

@@ -211,25 +211,13 @@ Gadget* Window::GadgetAtPoint(int x, int y, int* onWindow)
     return nullptr;
 }
 
-int Window::IsPointOverGadget(int x, int y, Gadget* gadget)
+int Window::PointOverGadget(int x, int y, Gadget* gadget, int hover)
 {
     int cx = x, cy = y;
     ScreenToClient(&cx, &cy);
     for (int i = gadgets.Count() - 1; i >= 0; i--) {
         Gadget* g = gadgets.InCreationOrder(i);
-        if (g == gadget) return gadget->HitTestAt(cx, cy);
-        if (g->HitTestAt(cx, cy)) return 0;
-    }
-    return 0;
-}
-
-int Window::IsPointOverGadgetHover(int x, int y, Gadget* gadget)
-{
-    int cx = x, cy = y;
-    ScreenToClient(&cx, &cy);
-    for (int i = gadgets.Count() - 1; i >= 0; i--) {
-        Gadget* g = gadgets.InCreationOrder(i);
-        if (g == gadget) return gadget->HitTestHoverAt(cx, cy);
+        if (g == gadget) return hover ? gadget->HitTestHoverAt(cx, cy) : gadget->HitTestAt(cx, cy);
         if (g->HitTestAt(cx, cy)) return 0;
     }
     return 0;

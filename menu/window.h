@@ -73,8 +73,8 @@ public:
     // on the window: on a gadget, or where the background is not transparent.
     Gadget* GadgetAtPoint(int x, int y, int* onWindow);
     // Whether the gadget is hit at the screen point and no gadget created after it is.
-    int IsPointOverGadget(int x, int y, Gadget* gadget);
-    int IsPointOverGadgetHover(int x, int y, Gadget* gadget);
+    int IsPointOverGadget(int x, int y, Gadget* gadget) { return PointOverGadget(x, y, gadget, 0); }
+    int IsPointOverGadgetHover(int x, int y, Gadget* gadget) { return PointOverGadget(x, y, gadget, 1); }
     // The visible wheel-enabled slider whose centre is nearest the screen point (a later-created one
     // only when strictly nearer), with the squared distance; null and 0 when there is none.
     Gadget* NearestSlider(int x, int y, int* squaredDistance);
@@ -129,6 +129,8 @@ public:
     void* owner;     // free for the application
 
 private:
+    // The gadget's hit test (its hover test with hover), 0 when a gadget created after it is hit.
+    int PointOverGadget(int x, int y, Gadget* gadget, int hover);
     // What every constructor does first.
     void Init(MenuSystem* menu, WindowCallback callback);
     void SetColours(const uint32_t given[4]);

@@ -8,7 +8,7 @@
 #include "menu/window.h"
 #include "platform/file.h"
 
-#include <new>
+#include <utility>
 
 #include "core/safeguards.h"
 
@@ -77,12 +77,15 @@ WindowFileResult ReadWindowFile(LoadClass* files, const char* name, WindowFile* 
 void Window::LoadWindowFile(const char* fileName)
 {
     if (!fileName || !*fileName) return;
+    WindowFile read;
+    WindowFileResult result = ReadWindowFile(menu->GetFiles(), fileName, &read);
+    if (result == WINDOW_FILE_MISSING) return;
     FreeWindowFile();
-    WindowFileResult result = ReadWindowFile(menu->GetFiles(), fileName, &windowFile);
     if (result == WINDOW_FILE_INVALID) {
         MenuDebug("Wrong or invalid windowfile '%s' !", fileName);
         return;
     }
+    windowFile = std::move(read);
     for (WindowFileEntry& e : windowFile.entries) {
         if (menu->GetSprite(e.name.c_str(), 0, &e.sprite)) continue;
         // Not in the file layer: the name as written, from the disk, owned by the window.

@@ -26,6 +26,22 @@ constexpr uint16_t RED_555 = 0x7C00;
 constexpr uint16_t BLUE_555 = 0x001F;
 constexpr uint16_t WHITE_555 = 0x7FFF;
 
+// The entries, ids 7 up, name the pieces.
+inline WindowFile WindowFileContent(uint32_t version, const std::vector<std::string>& pieces,
+                                    const std::vector<WindowFilePlacement>& placements)
+{
+    WindowFile file;
+    file.version = version;
+    for (size_t i = 0; i < pieces.size(); i++) {
+        WindowFileEntry e;
+        e.id = uint32_t(7 + i);
+        e.name = pieces[i];
+        file.entries.push_back(e);
+    }
+    file.placements = placements;
+    return file;
+}
+
 class ToolkitFiles {
 public:
     ToolkitFiles()
@@ -73,20 +89,11 @@ public:
         Bytes("fonts/" + name, EncodeFont(source));
     }
 
-    // A version 1 window file of the pieces named and the placements (x, y, piece) given.
+    // A version 1 window file of the pieces named and the placements given.
     void WindowFileOf(const std::string& name, const std::vector<std::string>& pieces,
                       const std::vector<WindowFilePlacement>& placements)
     {
-        WindowFile file;
-        file.version = 1;
-        for (size_t i = 0; i < pieces.size(); i++) {
-            WindowFileEntry e;
-            e.id = uint32_t(100 + i);
-            e.name = pieces[i];
-            file.entries.push_back(e);
-        }
-        file.placements = placements;
-        Bytes("sprites/" + name, WindowFileBytes(file, WINDOW_HEAD_VERSIONED));
+        Bytes("sprites/" + name, WindowFileBytes(WindowFileContent(1, pieces, placements), WINDOW_HEAD_VERSIONED));
     }
 
     std::string root;

@@ -21,20 +21,6 @@ namespace {
 constexpr uint32_t UNSET = WINDOW_COLOUR_UNSET;
 constexpr uint32_t GREY = 0x808080;
 
-WindowFile FileOf(uint32_t version, std::vector<std::string> names, std::vector<WindowFilePlacement> placements)
-{
-    WindowFile f;
-    f.version = version;
-    for (size_t i = 0; i < names.size(); i++) {
-        WindowFileEntry e;
-        e.id = uint32_t(7 + i);
-        e.name = names[i];
-        f.entries.push_back(e);
-    }
-    f.placements = placements;
-    return f;
-}
-
 // Whether the window's background shows at a point of the window (window coordinates).
 bool Opaque(Window* w, int x, int y)
 {
@@ -70,7 +56,7 @@ TEST(WindowFileFormat, HeadForms)
         {"0x12340000: version 0, a count, then 68-byte entries", WINDOW_HEAD_VERSIONED, 0, 0x12340000, 68},
     };
     for (const auto& c : cases) {
-        WindowFile f = FileOf(c.version, {"a.spr", "b.spr", "c.spr"}, {Place(-5, 3, 2), Place(20, -7, 1)});
+        WindowFile f = WindowFileContent(c.version, {"a.spr", "b.spr", "c.spr"}, {Place(-5, 3, 2), Place(20, -7, 1)});
         std::vector<uint8_t> bytes = WindowFileBytes(f, c.head);
         const size_t headSize = c.head == WINDOW_HEAD_VERSIONED ? 8 : 4;
         ASSERT_EQ(bytes.size(), headSize + 3 * c.entrySize + 4 + 2 * 6) << c.what;
