@@ -35,6 +35,13 @@ constexpr int FRAME_PIECE_SIZE = 8;
 // bottom-left, left.
 DemoArt DrawFramePiece(int piece);
 
+// Edge length of the pieces the dialogs' window files are built from, and the width of their bevel.
+constexpr int DIALOG_PIECE_SIZE = 10;
+constexpr int DIALOG_BORDER = 5;
+// Piece 0..7 of the dialogs' window files, in the order of the frame pieces: a thin bevel on the outer
+// sides, transparent inside, so that the window's own fill shows through.
+DemoArt DrawDialogPiece(int piece);
+
 // Height of the requester button pieces and the width of each of them.
 constexpr int TEXT_BUTTON_HEIGHT = 22;
 constexpr int TEXT_BUTTON_PIECE_WIDTH = 8;
