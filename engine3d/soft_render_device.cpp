@@ -285,7 +285,7 @@ int SoftRenderDevice::SetupGradients(const EdgePoint* p, int count, const Textur
 }
 
 template <int KIND>
-int SoftRenderDevice::WalkEdges(const EdgePoint* p, int count, int* firstRowOut)
+WalkedRows SoftRenderDevice::WalkEdges(const EdgePoint* p, int count)
 {
     int firstRow = height, endRow = 0;
     for (int i = 0; i < count; i++) {
@@ -315,8 +315,8 @@ int SoftRenderDevice::WalkEdges(const EdgePoint* p, int count, int* firstRowOut)
         if (first < firstRow) firstRow = first;
         if (end > endRow) endRow = end;
     }
-    *firstRowOut = firstRow;
-    return endRow - firstRow;
+    const size_t at = endRow > firstRow ? size_t(firstRow) * size_t(width) : 0;
+    return WalkedRows{endRow - firstRow, spans + (endRow > firstRow ? firstRow : 0), colour + at, depth + at};
 }
 
 void SoftRenderDevice::DrawPolygon(const DeviceVertex* vertices, int32_t count)
@@ -385,76 +385,52 @@ void SoftRenderDevice::DrawPolygon(const DeviceVertex* vertices, int32_t count)
 void SoftRenderDevice::FillTexturedPolygon(const EdgePoint* p, int count, const TextureLevel* level,
                                            const SpanGradients* g, uint32_t key)
 {
-    enum { NONE, PLAIN, PLAIN_Z, ALPHA_Z, KEYED_Z } filler;
+    using Filler = void (*)(const uint32_t*, const SpanEntry*, uint32_t*, int32_t*, int, int, float, float, float,
+                            int, int, uint32_t, uint32_t);
+    Filler filler = nullptr;  // null: the keyed filler
     // Any non-zero z switch counts as on, the -1 of a new device included.
-    if (zTest == 0)
-        filler = PLAIN;
-    else if (texture->alpha)
-        filler = blendMode == 1 ? ALPHA_Z : NONE;
-    else if (texture->hasKeyTexels)
-        filler = KEYED_Z;
-    else
-        filler = PLAIN_Z;
-    if (filler == NONE) return;
-    int first;
-    int rows = WalkEdges<WALK_TEXTURED>(p, count, &first);
-    if (rows <= 0) return;
-    const uint32_t uMask = UMask(level), vMask = VMask(level);
-    const size_t at = size_t(first) * size_t(width);
-    const SpanEntry* s = spans + first;
-    switch (filler) {
-    case PLAIN:
-        FillTexturedSpans(level->pixels, s, colour + at, depth + at, rows, width, g->dWdx, g->dUdx, g->dVdx,
-                          g->subspan, g->log2Subspan, uMask, vMask);
-        break;
-    case PLAIN_Z:
-        FillTexturedSpansZ(level->pixels, s, colour + at, depth + at, rows, width, g->dWdx, g->dUdx, g->dVdx,
-                           g->subspan, g->log2Subspan, uMask, vMask);
-        break;
-    case ALPHA_Z:
-        FillAlphaSpansZ(level->pixels, s, colour + at, depth + at, rows, width, g->dWdx, g->dUdx, g->dVdx,
-                        g->subspan, g->log2Subspan, uMask, vMask);
-        break;
-    case KEYED_Z:
-        FillKeyedSpansZ(level->pixels, s, colour + at, depth + at, rows, width, g->dWdx, g->dUdx, g->dVdx,
-                        g->subspan, g->log2Subspan, uMask, vMask, key);
-        break;
-    case NONE:
-        break;
+    if (zTest == 0) {
+        filler = FillTexturedSpans;
+    } else if (texture->alpha) {
+        if (blendMode != 1) return;
+        filler = FillAlphaSpansZ;
+    } else if (!texture->hasKeyTexels) {
+        filler = FillTexturedSpansZ;
     }
+    WalkedRows r = WalkEdges<WALK_TEXTURED>(p, count);
+    if (r.rows <= 0) return;
+    if (filler)
+        filler(level->pixels, r.spans, r.colour, r.depth, r.rows, width, g->dWdx, g->dUdx, g->dVdx, g->subspan,
+               g->log2Subspan, UMask(level), VMask(level));
+    else
+        FillKeyedSpansZ(level->pixels, r.spans, r.colour, r.depth, r.rows, width, g->dWdx, g->dUdx, g->dVdx,
+                        g->subspan, g->log2Subspan, UMask(level), VMask(level), key);
 }
 
 void SoftRenderDevice::FillVertexAlphaPolygon(const EdgePoint* p, int count, const TextureLevel* level,
                                               const SpanGradients* g)
 {
-    int first;
-    int rows = WalkEdges<WALK_VERTEX_ALPHA>(p, count, &first);
-    if (rows <= 0) return;
-    const size_t at = size_t(first) * size_t(width);
-    FillVertexAlphaSpansZ(level->pixels, spans + first, colour + at, depth + at, rows, width, g->dWdx, g->dUdx,
-                          g->dVdx, g->subspan, g->log2Subspan, UMask(level), VMask(level));
+    WalkedRows r = WalkEdges<WALK_VERTEX_ALPHA>(p, count);
+    if (r.rows > 0)
+        FillVertexAlphaSpansZ(level->pixels, r.spans, r.colour, r.depth, r.rows, width, g->dWdx, g->dUdx, g->dVdx,
+                              g->subspan, g->log2Subspan, UMask(level), VMask(level));
 }
 
 void SoftRenderDevice::FillGouraudPolygon(const EdgePoint* p, int count, const SpanGradients* g)
 {
-    int first;
-    int rows = WalkEdges<WALK_GOURAUD>(p, count, &first);
-    if (rows <= 0) return;
-    const size_t at = size_t(first) * size_t(width);
-    FillGouraudSpansZ(spans + first, colour + at, depth + at, rows, width, g->dWdx);
+    WalkedRows r = WalkEdges<WALK_GOURAUD>(p, count);
+    if (r.rows > 0) FillGouraudSpansZ(r.spans, r.colour, r.depth, r.rows, width, g->dWdx);
 }
 
 void SoftRenderDevice::FillGouraudBlendPolygon(const EdgePoint* p, int count, const SpanGradients* g)
 {
-    int first;
-    int rows = WalkEdges<WALK_GOURAUD_BLEND>(p, count, &first);
-    if (rows <= 0) return;
-    const size_t at = size_t(first) * size_t(width);
-    FillGouraudBlendSpansZ(spans + first, colour + at, depth + at, rows, width, g->dWdx);
+    WalkedRows r = WalkEdges<WALK_GOURAUD_BLEND>(p, count);
+    if (r.rows > 0) FillGouraudBlendSpansZ(r.spans, r.colour, r.depth, r.rows, width, g->dWdx);
 }
 
-int SoftRenderDevice::WalkScreenQuad(const DeviceVertex* v, const TextureLevel* level, int* firstRow)
+WalkedRows SoftRenderDevice::WalkScreenQuad(const DeviceVertex* v, const TextureLevel* level)
 {
+    const WalkedRows none = {0, nullptr, nullptr, nullptr};
     EdgePoint points[4];
     float twice = 0.0f;
     for (int i = 0; i < 4; i++) {
@@ -467,11 +443,11 @@ int SoftRenderDevice::WalkScreenQuad(const DeviceVertex* v, const TextureLevel* 
         e.vertex = v + i;
         const DeviceVertex& n = v[(i + 1) & 3];
         twice += v[i].x * n.y - n.x * v[i].y;
-        if (!std::isfinite(e.value[0]) || !std::isfinite(e.Y)) return 0;
+        if (!std::isfinite(e.value[0]) || !std::isfinite(e.Y)) return none;
     }
-    if (!(std::fabs(twice) >= MIN_POLYGON_AREA)) return 0;
+    if (!(std::fabs(twice) >= MIN_POLYGON_AREA)) return none;
     if (twice < 0.0f) Reverse(points, 4);
-    return WalkEdges<WALK_QUAD>(points, 4, firstRow);
+    return WalkEdges<WALK_QUAD>(points, 4);
 }
 
 void SoftRenderDevice::DrawScreenQuad(const DeviceVertex* v)
@@ -479,15 +455,12 @@ void SoftRenderDevice::DrawScreenQuad(const DeviceVertex* v)
     if (!texture || !mmx) return;
     const TextureLevel* level = &texture->levels[0][0];
     if (!level->pixels) return;
-    int first;
-    int rows = WalkScreenQuad(v, level, &first);
-    if (rows <= 0) return;
-    const uint32_t uMask = UMask(level), vMask = VMask(level);
-    uint32_t* row = colour + size_t(first) * size_t(width);
+    WalkedRows r = WalkScreenQuad(v, level);
+    if (r.rows <= 0) return;
     if (blendMode != 0)
-        FillScreenQuadBlendSpans(level->pixels, spans + first, row, rows, width, uMask, vMask);
+        FillScreenQuadBlendSpans(level->pixels, r.spans, r.colour, r.rows, width, UMask(level), VMask(level));
     else
-        FillScreenQuadSpans(level->pixels, spans + first, row, rows, width, uMask, vMask);
+        FillScreenQuadSpans(level->pixels, r.spans, r.colour, r.rows, width, UMask(level), VMask(level));
 }
 
 void SoftRenderDevice::DrawAdditiveQuad(const DeviceVertex* v)
@@ -495,14 +468,12 @@ void SoftRenderDevice::DrawAdditiveQuad(const DeviceVertex* v)
     if (!texture) return;
     const TextureLevel* level = &texture->levels[0][0];
     if (!level->pixels) return;
-    int first;
-    int rows = WalkScreenQuad(v, level, &first);
-    if (rows <= 0) return;
+    WalkedRows r = WalkScreenQuad(v, level);
+    if (r.rows <= 0) return;
     auto byte = [](float f) {
         int b = TruncateToInt(f * 255.0f);
         return uint32_t(b < 0 ? 0 : b > 255 ? 255 : b);
     };
     const uint32_t scale = byte(v[0].red) << 16 | byte(v[0].green) << 8 | byte(v[0].blue);
-    FillAdditiveQuadSpans(level->pixels, spans + first, colour + size_t(first) * size_t(width), rows, width,
-                          UMask(level), VMask(level), scale);
+    FillAdditiveQuadSpans(level->pixels, r.spans, r.colour, r.rows, width, UMask(level), VMask(level), scale);
 }

@@ -27,6 +27,14 @@ struct EdgePoint {
     const DeviceVertex* vertex;
 };
 
+// The rows an edge walk wrote, and where the first of them starts in the span table and the buffers.
+struct WalkedRows {
+    int rows;  // none when 0 or less
+    const SpanEntry* spans;
+    uint32_t* colour;
+    int32_t* depth;
+};
+
 // Twice the screen area below which a polygon is dropped: its gradients would be infinite.
 constexpr float MIN_POLYGON_AREA = 1e-3f;
 constexpr uint32_t DEVICE_KEY = 0x0000FF00;
@@ -78,9 +86,8 @@ private:
     int ChooseTextureLevel(const EdgePoint* points, int count) const;
     // 0 when the polygon has no area to take gradients from.
     int SetupGradients(const EdgePoint* points, int count, const TextureLevel* level, SpanGradients* g) const;
-    // Walks the edges into the span table; the number of rows, the first through firstRow.
     template <int KIND>
-    int WalkEdges(const EdgePoint* points, int count, int* firstRow);
+    WalkedRows WalkEdges(const EdgePoint* points, int count);
     void FillTexturedPolygon(const EdgePoint* points, int count, const TextureLevel* level, const SpanGradients* g,
                              uint32_t key);
     void FillVertexAlphaPolygon(const EdgePoint* points, int count, const TextureLevel* level,
@@ -89,8 +96,7 @@ private:
     void FillGouraudBlendPolygon(const EdgePoint* points, int count, const SpanGradients* g);
     void DrawScreenQuad(const DeviceVertex* vertices);
     void DrawAdditiveQuad(const DeviceVertex* vertices);
-    // The screen-quad walk; the number of rows, the first through firstRow.
-    int WalkScreenQuad(const DeviceVertex* vertices, const TextureLevel* level, int* firstRow);
+    WalkedRows WalkScreenQuad(const DeviceVertex* vertices, const TextureLevel* level);
     template <int SMOOTH>
     void LineWalk(const float p1[3], const float p2[3], uint32_t colour1, uint32_t colour2);
     void BlendLinePixel(size_t index, uint32_t alpha, int64_t red, int64_t green, int64_t blue);

@@ -46,11 +46,11 @@ inline uint32_t Modulate(uint32_t texel, const Lanes& c)
     return out;
 }
 
-inline uint32_t AlphaBlend(uint32_t texel, uint32_t dest, const Lanes& c)
+// The modulated texel over dest by alpha a (a 16-bit lane) in the first channels; the others 0.
+inline uint32_t BlendModulated(uint32_t texel, uint32_t dest, const Lanes& c, int16_t a, int channels)
 {
-    int16_t a = int16_t((texel >> 25) * 257);
     uint32_t out = 0;
-    for (int k = 0; k < 4; k++) {
+    for (int k = 0; k < channels; k++) {
         int16_t m = HighMul(Widen(Channel(texel, k)), c[k]);
         int16_t src = HighMul(Add16(m, m), a);
         int16_t dst = HighMul(Widen(Channel(dest, k)), Sub16(32767, a));
@@ -59,18 +59,15 @@ inline uint32_t AlphaBlend(uint32_t texel, uint32_t dest, const Lanes& c)
     return out;
 }
 
-// The modulated texel over dest by the alpha lane; the top byte stays 0.
+inline uint32_t AlphaBlend(uint32_t texel, uint32_t dest, const Lanes& c)
+{
+    return BlendModulated(texel, dest, c, int16_t((texel >> 25) * 257), 4);
+}
+
+// By the alpha lane; the top byte stays 0.
 inline uint32_t VertexAlphaBlend(uint32_t texel, uint32_t dest, const Lanes& c)
 {
-    int16_t a = c[3];
-    uint32_t out = 0;
-    for (int k = 0; k < 3; k++) {
-        int16_t m = HighMul(Widen(Channel(texel, k)), c[k]);
-        int16_t src = HighMul(Add16(m, m), a);
-        int16_t dst = HighMul(Widen(Channel(dest, k)), Sub16(32767, a));
-        out |= ToByte(Add16(src, dst), 6) << (8 * k);
-    }
-    return out;
+    return BlendModulated(texel, dest, c, c[3], 3);
 }
 
 inline uint32_t Gouraud(const Lanes& c)

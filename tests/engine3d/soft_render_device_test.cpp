@@ -186,7 +186,9 @@ TEST(SoftRenderDevice, RowsTakeTheValuesOneRowBelow)
         DeviceVertex tri[3] = {Screen(32, c.top, 2, 0, 0, 0), Screen(0, c.top + 32, 2, red, 0, 0),
                                Screen(64, c.top + 32, 2, red, 0, 0)};
         s.device.DrawPolygon(tri, 3);
-        if (c.firstRow > 0) EXPECT_EQ(s.At(31, c.firstRow - 1), BACKGROUND);
+        if (c.firstRow > 0) {
+            EXPECT_EQ(s.At(31, c.firstRow - 1), BACKGROUND);
+        }
         for (int row = c.firstRow; row < c.firstRow + 6; row++) {
             float y = float(row + 1);
             uint32_t want = uint32_t((y - c.top) * 256.0f) >> 7;
@@ -327,7 +329,9 @@ TEST(SoftRenderDevice, LinesSkipColumnZeroAndTheNearPlane)
         s.device.DrawLine(c.p1.data(), c.p2.data(), 0xFFFFFFFF, 0xFFFFFFFF);
         std::vector<uint32_t> frame = s.Frame();
         EXPECT_EQ(long(W * H) - std::count(frame.begin(), frame.end(), BACKGROUND), long(c.drawn));
-        if (c.drawn) EXPECT_EQ(s.At(c.x, c.y), 0x00FEFEFEu);  // alpha 255: 254 at most
+        if (c.drawn) {  // alpha 255: 254 at most
+            EXPECT_EQ(s.At(c.x, c.y), 0x00FEFEFEu);
+        }
         EXPECT_EQ(s.Depths(), std::vector<int32_t>(size_t(W * H), 0));  // lines never write depth
     }
     // Half alpha blends; the z test hides a line behind a polygon.

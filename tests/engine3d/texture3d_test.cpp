@@ -205,7 +205,9 @@ TEST_F(TextureHome, OverlaysPaintInOrderAroundKeyGreen)
         int error = -1;
         auto t = Load(r, &error);
         EXPECT_EQ(error, c.error);
-        if (c.error == 0) EXPECT_EQ(Texels(*t), want);
+        if (c.error == 0) {
+            EXPECT_EQ(Texels(*t), want);
+        }
     }
     // One overlay alone
     Request one{"shirt.bmp", "sponsor.bmp"};
