@@ -82,6 +82,44 @@ public:
     int IndexOfId(int id, int insert) const { return gadgets.IndexOfId(id, insert); }
     Gadget* LookupGadget(int id) const { return gadgets.Lookup(id); }
 
+    // Gadget access. GadgetNotify sends (message, a, b) to the gadget of the id and answers its answer;
+    // kind GADGET_ANY accepts any kind, another must match. 0 without sending when the gadget is absent
+    // or of another kind. Off the pump thread it holds the menu lock.
+    MenuParam GadgetNotify(int id, int kind, int message, MenuParam a, MenuParam b);
+    // The gadget, or null with a diagnostic text.
+    Gadget* GetGadget(int id);
+    // The gadget, or null.
+    Gadget* FindGadget(int id) const { return LookupGadget(id); }
+    // Puts the gadget into both tables under the menu lock and marks it dirty; an id already held is
+    // not refused. 1, or 0 for no gadget.
+    int AddGadget(Gadget* gadget, int id);
+    // Takes the id out of every group, then forgets, removes and deletes its gadget; the gadget's index
+    // in the creation order, or -1 when the window holds no gadget of the id.
+    int RemoveGadget(int id);
+
+    // Placement and visibility: 1 when the window holds the id, else 0. Coordinates are client ones.
+    int MoveGadget(int id, int x, int y);
+    // Centred across the client area at the height y.
+    int CenterGadgetX(int id, int y);
+    // Off: the pointer passes through the gadget.
+    void SetGadgetClickable(int id, int flag);
+    int GetGadgetPos(int id, int* x, int* y);
+    int GetGadgetSize(int id, int* width, int* height);
+    int ShowGadget(int id);
+    // The window is redrawn whole afterwards.
+    int HideGadget(int id);
+    int SetGadgetVisible(int id, int flag);
+    int IsGadgetVisible(int id);
+    // A count, then that many ids; 0 for a count below 1, else 1.
+    int ShowGadgets(int count, ...);
+    int HideGadgets(int count, ...);
+
+    // Groups: a member was shown, changed its selection or was left by Tab; the first group holding the
+    // id reacts to it.
+    void OnGroupMember(int id);
+    // Takes the id out of the member list of every group.
+    void RemoveFromGroups(int id);
+
     // A client-relative rectangle is moved by the client origin; the area is clamped to the window.
     void AddDirty(const Rect* rect, int clientRelative);
     // The whole window while it is to be redrawn whole, Rect{} when clean, else the dirty area.
@@ -129,6 +167,8 @@ public:
     void* owner;     // free for the application
 
 private:
+    // A gadget whose construction reported an error is deleted (0); any other is added (1).
+    int AdoptGadget(Gadget* gadget, int error);
     // The gadget's hit test (its hover test with hover), 0 when a gadget created after it is hit.
     int PointOverGadget(int x, int y, Gadget* gadget, int hover);
     // What every constructor does first.
