@@ -3,6 +3,7 @@
 // application. Only the MenuSystem creates and deletes windows.
 #pragma once
 
+#include "core/list.h"
 #include "menu/gadget_table.h"
 #include "menu/menu_all.h"
 #include "menu/sprite_cache.h"
@@ -14,6 +15,7 @@
 class Canvas;
 class Picture;
 class Sprite;
+struct GadgetGroup;
 
 constexpr uint32_t WINDOW_COLOUR_UNSET = 0xFF000000u;
 // The colour key of every window background.
@@ -114,11 +116,50 @@ public:
     int ShowGadgets(int count, ...);
     int HideGadgets(int count, ...);
 
-    // Groups: a member was shown, changed its selection or was left by Tab; the first group holding the
-    // id reacts to it.
+    // The Add table: each makes a gadget of its kind and adds it; 1, or 0 when the gadget could not be
+    // made whole (it is deleted, the window is unchanged).
+    // A Button of the mode (ButtonMode), selected or not.
+    int AddButton(int id, int x, int y, const char* spriteName, int mode, int selected);
+    // A TextButton; spriteName null for the caption alone.
+    int AddTextButton(int id, int x, int y, const char* fontName, const char* caption, int toggle,
+                      const char* spriteName);
+
+    // One-message wrappers: each sends through GadgetNotify and answers the last answer, 0 (null for a
+    // text) when the window holds no gadget of the id or of the kind; nothing is sent then.
+    // GM_SET_TEXT to a gadget of any kind, the text cut to 1023 characters.
+    int GadgetPrintf(int id, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    int SetButtonState(int id, int on);
+    int IsButtonSelected(int id);
+    // Makes the button an auto-repeat button.
+    int SetButtonRepeat(int id);
+    int SetTextButtonColors(int id, uint32_t normal, uint32_t hover, uint32_t selected);
+    int SetTextButtonStyle(int id, uint32_t alignment, int16_t width, int16_t height, int16_t xOffset,
+                           int16_t yOffset);
+    int SetTextButtonState(int id, int on);
+    int IsTextButtonSelected(int id);
+    int SetTextButtonText(int id, const char* text);
+    const char* GetTextButtonText(int id);
+
+    // Groups (GadgetGroupType). AddGroup takes up to count ids, ending early at an id of -1 after the
+    // first; AddGroupArray ends at any -1. Both apply the group's rules once and answer its index, or -1
+    // for a count below 1.
+    int AddGroup(uint32_t type, int count, ...);
+    int AddGroupArray(uint32_t type, int count, const int* ids);
+    GadgetGroup* GroupAt(int index) const;
+    // The group's rules for a member id, or with -1 for the group as it is added.
+    void ApplyGroup(GadgetGroup* group, int id);
+    // A member was shown, changed its selection or was left by Tab: the first group holding the id
+    // reacts to it.
     void OnGroupMember(int id);
     // Takes the id out of the member list of every group.
     void RemoveFromGroups(int id);
+    void ClearGroups();
+
+    // Key bindings: a key presses a gadget (GM_BOUND_KEY). A binding already held is not added again.
+    void AddKeyBinding(int gadgetId, int key);
+    void ClearKeyBindings();
+    // Presses every gadget bound to the key that the window holds; 1 when any was pressed.
+    int OnKey(int key);
 
     // A client-relative rectangle is moved by the client origin; the area is clamped to the window.
     void AddDirty(const Rect* rect, int clientRelative);
@@ -162,6 +203,8 @@ public:
     int32_t timerOn;
     int32_t timerInterval;
     int32_t timerCountdown;
+    PtrList groups;       // GadgetGroup*, owned, in the order added
+    PtrList keyBindings;  // KeyBinding*, owned, in the order added
     void* userData;  // free for the application
     int32_t snapshotTaken;
     void* owner;     // free for the application
@@ -169,6 +212,8 @@ public:
 private:
     // A gadget whose construction reported an error is deleted (0); any other is added (1).
     int AdoptGadget(Gadget* gadget, int error);
+    // Appends the group, applies its rules and answers its index.
+    int AppendGroup(GadgetGroup* group);
     // The gadget's hit test (its hover test with hover), 0 when a gadget created after it is hit.
     int PointOverGadget(int x, int y, Gadget* gadget, int hover);
     // What every constructor does first.
