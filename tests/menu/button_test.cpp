@@ -128,7 +128,9 @@ TEST_F(ButtonTest, MessageSequencesThroughInjectedInput)
         EXPECT_EQ(button->state, c.finalState);
         EXPECT_EQ(button->pressed, 0);
         EXPECT_EQ(menu.GetCaptureGadget(), nullptr);
-        if (c.acts[0] == KEY_RETURN) EXPECT_EQ(button->mouseInside, 0);  // the key leaves the pointer's state
+        if (c.acts[0] == KEY_RETURN) {
+            EXPECT_EQ(button->mouseInside, 0);  // the key leaves the pointer's state
+        }
         EXPECT_NE(window->RemoveGadget(ID), -1);
         window->ClearKeyBindings();
     }

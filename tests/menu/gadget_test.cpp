@@ -64,8 +64,11 @@ TEST_F(GadgetAccess, NotifyChecksTheKindAndSendsNothingOtherwise)
         DebugTexts::Texts().clear();
         EXPECT_EQ(window->GadgetNotify(c.id, c.kind, GM_IS_SELECTED, 3, 4), c.answer) << c.id << " " << c.kind;
         EXPECT_EQ(button->received.size(), c.received) << c.kind;
-        if (c.text) EXPECT_TRUE(texts.Has(c.text)) << c.text;
-        else EXPECT_TRUE(DebugTexts::Texts().empty());
+        if (c.text) {
+            EXPECT_TRUE(texts.Has(c.text)) << c.text;
+        } else {
+            EXPECT_TRUE(DebugTexts::Texts().empty());
+        }
     }
     EXPECT_EQ(button->args.back(), 3);
     EXPECT_EQ(window->GadgetNotify(6, GADGET_GRAPHIC, GM_GET_CONTENT, 0, 0), 0);
@@ -137,7 +140,9 @@ TEST_F(GadgetAccess, RemovedGadgetIsForgottenByEveryReference)
     menu.SetModalWindow(window);
     EXPECT_EQ(window->RemoveGadget(2), 1);
     for (int kind = 0; kind < REF_COUNT; kind++)
-        if (kind != REF_MODAL) EXPECT_EQ(menu.RefGadget(MenuRefKind(kind)), nullptr) << kind;
+        if (kind != REF_MODAL) {
+            EXPECT_EQ(menu.RefGadget(MenuRefKind(kind)), nullptr) << kind;
+        }
     EXPECT_EQ(menu.GetFocusGadget(), nullptr);
     EXPECT_EQ(menu.GetModalWindow(), window);
     // The focus of another gadget stays.

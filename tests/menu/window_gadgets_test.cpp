@@ -94,8 +94,11 @@ TEST_F(WindowGadgetsTest, RadioAndExclusiveGroupsAsTables)
         Toggles(ids);
         for (size_t i = 0; i < group.count; i++) {
             const Step& step = group.steps[i];
-            if (step.click < 0) EXPECT_EQ(window->AddGroup(group.type, 3, 10, 11, 12), 0);
-            else Click(step.click);
+            if (step.click < 0) {
+                EXPECT_EQ(window->AddGroup(group.type, 3, 10, 11, 12), 0);
+            } else {
+                Click(step.click);
+            }
             EXPECT_EQ(Selected(ids), step.selected) << "type " << group.type << " step " << i;
             EXPECT_EQ(Flags(ids, &Gadget::disabled), step.disabled) << "type " << group.type << " step " << i;
         }
@@ -326,8 +329,9 @@ TEST_F(WindowGadgetsTest, KeysReachTheBindingsOfTheTopmostWindowAtOrAboveTheModa
         Inject(menu, WM_CHAR, c.key);
         std::vector<int> pressed;
         for (ProbeGadget* p : probes) {
-            if (p->Count(GM_BOUND_KEY)) pressed.push_back(p->id);
-            if (p->Count(GM_BOUND_KEY)) EXPECT_EQ(p->args.back(), c.key);
+            if (!p->Count(GM_BOUND_KEY)) continue;
+            pressed.push_back(p->id);
+            EXPECT_EQ(p->args.back(), c.key);
         }
         EXPECT_EQ(pressed, c.pressed);
         bool global = false;
