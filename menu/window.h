@@ -210,7 +210,8 @@ public:
     void* owner;     // free for the application
 
 private:
-    // A gadget whose construction reported an error is deleted (0); any other is added (1).
+    // A gadget whose construction reported an error is deleted (0); any other is added (1). Make the
+    // gadget in a statement of its own: an argument list may read the error before the constructor ran.
     int AdoptGadget(Gadget* gadget, int error);
     // Appends the group, applies its rules and answers its index.
     int AppendGroup(GadgetGroup* group);

@@ -225,7 +225,8 @@ int Window::AddTextButton(int gadgetId, int x, int y, const char* fontName, cons
                           const char* spriteName)
 {
     int error = 0;
-    return AdoptGadget(new TextButton(gadgetId, x, y, fontName, caption, spriteName, toggle, this, &error), error);
+    TextButton* button = new TextButton(gadgetId, x, y, fontName, caption, spriteName, toggle, this, &error);
+    return AdoptGadget(button, error);
 }
 
 int Window::GadgetPrintf(int gadgetId, const char* format, ...)

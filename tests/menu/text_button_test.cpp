@@ -89,7 +89,7 @@ TEST_F(TextButtonTest, EachStateDrawsTheThreePiecesOfItsSet)
 
     // A missing piece of any set makes no button.
     Pieces("gap", 3);
-    platform::RemoveFile(files.Path("sprites/gap_07.spr").c_str());
+    ASSERT_TRUE(platform::RemoveFile(files.Path("sprites/gap_07.spr").c_str()));
     EXPECT_EQ(window->AddTextButton(3, 0, 0, nullptr, "AB", 0, "gap_00"), 0);
     EXPECT_EQ(window->LookupGadget(3), nullptr);
 }
