@@ -1,4 +1,4 @@
-// The gadget base: hit tests, size and the tick list.
+// The gadget base: placement, visibility, the disabled state, hit tests and the tick list.
 #include "menu/gadget.h"
 
 #include "menu/menu_system.h"
@@ -22,6 +22,8 @@ Gadget::~Gadget()
 
 void Gadget::Draw(Canvas*, int, int) {}
 
+void Gadget::Export(DlgRecord*) {}
+
 MenuParam Gadget::HandleMessage(int, MenuParam, MenuParam) { return 0; }
 
 int Gadget::HitTest(int, int) { return 1; }
@@ -37,6 +39,55 @@ void Gadget::SetSize(int width, int height)
 {
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
+}
+
+void Gadget::Move(int x, int y)
+{
+    if (x == originX && y == originY) return;
+    Invalidate();
+    rect = rect.Offset(x - originX, y - originY);
+    originX = x;
+    originY = y;
+    if (mouseInside && window && window->menu) {
+        int mx = window->menu->MouseX(), my = window->menu->MouseY();
+        window->ScreenToClient(&mx, &my);
+        if (!HitTestAt(mx, my)) HandleMessage(GM_MOUSE_LEAVE, 0, 0);
+    }
+    Invalidate();
+}
+
+void Gadget::Show()
+{
+    if (visible) return;
+    visible = 1;
+    if (window) window->OnGroupMember(id);
+    Invalidate();
+}
+
+void Gadget::Hide()
+{
+    if (!visible) return;
+    visible = 0;
+    Invalidate();
+}
+
+void Gadget::Disable()
+{
+    if (disabled) return;
+    disabled = 1;
+    HandleMessage(GM_DISABLED, 0, 0);
+}
+
+MenuParam Gadget::Enable()
+{
+    if (!disabled) return 0;
+    disabled = 0;
+    return HandleMessage(GM_ENABLED, 0, 0);
+}
+
+void Gadget::Invalidate()
+{
+    if (window) window->AddDirty(&rect, 1);
 }
 
 int Gadget::HitTestAt(int x, int y)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Canvas;
+struct DlgRecord;
 
 enum GadgetKind : int {
     GADGET_ANY = 0,
@@ -32,6 +33,8 @@ public:
 
     // x, y: the window's client origin on the canvas.
     virtual void Draw(Canvas* canvas, int x, int y);
+    // Fills the kind's part of the gadget's window-export record; the window writes the common part.
+    virtual void Export(DlgRecord* record);
     // Answers a value, a pointer, or for mouse messages whether the gadget keeps the mouse; 0 when unhandled.
     virtual MenuParam HandleMessage(int message, MenuParam a, MenuParam b);
     // x, y relative to the origin.
@@ -40,6 +43,17 @@ public:
     virtual void Tick(int elapsedMs);
 
     void SetSize(int width, int height);
+    // To the origin (x, y) in client coordinates, the rectangle shifted with it; both places become
+    // dirty, and a gadget the pointer no longer hits is told GM_MOUSE_LEAVE.
+    void Move(int x, int y);
+    // Shown: the window's group rules run for it.
+    void Show();
+    void Hide();
+    // Disable sends GM_DISABLED, Enable GM_ENABLED and answers its answer; each only on a change.
+    void Disable();
+    MenuParam Enable();
+    // Marks the rectangle dirty in the window.
+    void Invalidate();
     // x, y in client coordinates.
     int HitTestAt(int x, int y);
     int HitTestHoverAt(int x, int y);

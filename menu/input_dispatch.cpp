@@ -1,5 +1,5 @@
-// Hands keys and mouse events from the input ring to the focus gadget, the capture gadget, the windows
-// and the global callback.
+// Hands keys and mouse events from the input ring to the focus gadget, the capture gadget, the windows'
+// gadgets and key bindings, and the global callback.
 #include "menu/gadget.h"
 #include "menu/input_ring.h"
 #include "menu/menu_system.h"
@@ -38,7 +38,52 @@ void MenuSystem::DispatchKey(int key)
 {
     Gadget* focus = RefGadget(REF_FOCUS);
     if (focus && focus->HandleMessage(GM_KEY, key, 0)) return;
+    // Only the modal window and those above it see keys: a key must not press a button on the page
+    // under an open requester.
+    int lowest = 0;
+    if (Window* modal = GetModalWindow()) FindWindow(modal->id, &lowest);
+    for (int i = windowCount - 1; i >= lowest && i >= 0; i--) {
+        if (windows[i] && windows[i]->OnKey(key)) return;
+    }
     if (globalCallback) PostMessage(globalCallback, nullptr, reinterpret_cast<MenuParam>(this), MM_KEY, key);
+}
+
+int MenuSystem::IsCovered(const Window* window, int x, int y)
+{
+    int slot = -1;
+    FindWindow(window->id, &slot);
+    for (int i = windowCount - 1; i > slot && i >= 0; i--) {
+        Window* above = windows[i];
+        if (!above->visible || !above->ContainsPoint(x, y)) continue;
+        int onWindow = 0;
+        if (above->GadgetAtPoint(x, y, &onWindow) || onWindow) return 1;
+    }
+    return 0;
+}
+
+int MenuSystem::OfferMouse(int message, Window* window, int x, int y, MenuParam* answer)
+{
+    if (!window || !window->visible || !window->ContainsPoint(x, y)) return 0;
+    Window* modal = GetModalWindow();
+    if (modal && modal != window) {
+        ClearRef(REF_HOVER);
+        return 1;
+    }
+    int onWindow = 0;
+    Gadget* gadget = window->GadgetAtPoint(x, y, &onWindow);
+    if (gadget) {
+        *answer = gadget->disabled ? 0 : gadget->HandleMessage(message, 0, reinterpret_cast<MenuParam>(&mouseState));
+        SetRef(REF_HOVER, window, gadget);
+        return 1;
+    }
+    ClearRef(REF_HOVER);
+    // A transparent part lets the event through to the windows below.
+    if (!onWindow) return 0;
+    if (message == GM_LEFT_UP || message == GM_RIGHT_UP) {
+        clickPoint = MousePoint{x, y};
+        window->PostMessage(-1, message == GM_LEFT_UP ? MM_LCLICK : MM_RCLICK, reinterpret_cast<MenuParam>(&clickPoint));
+    }
+    return 1;
 }
 
 void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags)
@@ -51,16 +96,44 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
     MenuParam state = reinterpret_cast<MenuParam>(&mouseState);
 
     if (Gadget* gadget = RefGadget(REF_CAPTURE)) {
+        Window* window = RefWindow(REF_CAPTURE);
         mouseState.captured = 1;
-        int cx = x, cy = y;
-        if (Window* window = RefWindow(REF_CAPTURE)) window->ScreenToClient(&cx, &cy);
-        int sent = g == GM_MOUSE_MOVE && !gadget->HitTestAt(cx, cy) ? GM_MOUSE_LEAVE : g;
+        int sent = g;
+        if (g == GM_MOUSE_MOVE) {
+            int over = window ? !IsCovered(window, x, y) && window->IsPointOverGadget(x, y, gadget)
+                              : gadget->HitTestAt(x, y);
+            if (!over) sent = GM_MOUSE_LEAVE;
+        }
         if (gadget->HandleMessage(sent, 0, state)) return;
         ClearRef(REF_CAPTURE);
         if (g == GM_LEFT_UP || g == GM_RIGHT_UP) return;
     }
 
-    // The windows' gadgets are offered the event here once windows hold gadgets.
+    if (g == GM_MOUSE_MOVE) {
+        if (Gadget* hover = RefGadget(REF_HOVER)) {
+            Window* hoverWindow = RefWindow(REF_HOVER);
+            Window* found = nullptr;
+            for (int i = windowCount - 1; i >= 0 && !found; i--) {
+                if (windows[i] == hoverWindow || windows[i]->ContainsPoint(x, y)) found = windows[i];
+            }
+            // Still over the same gadget: the move is not news to anyone.
+            if (hoverWindow && found == hoverWindow && hoverWindow->IsPointOverGadget(x, y, hover)) return;
+            ClearRef(REF_HOVER);
+            hover->HandleMessage(GM_MOUSE_LEAVE, 0, state);
+        }
+    }
+
+    for (int i = windowCount - 1; i >= 0; i--) {
+        Window* window = windows[i];
+        MenuParam answer = 0;
+        if (!OfferMouse(g, window, x, y, &answer)) continue;
+        Gadget* hover = RefGadget(REF_HOVER);
+        if (hover && RefWindowId(REF_HOVER) == window->id && answer) {
+            SetRef(REF_CAPTURE, window, hover);
+            if (hover != RefGadget(REF_FOCUS)) SetFocusGadget(nullptr);
+        }
+        break;
+    }
 
     int raw = RawMessageOf(g);
     if (raw >= 0 && globalCallback) {
@@ -77,6 +150,23 @@ void MenuSystem::DispatchWheel(uint32_t, int32_t, int, int)
 }
 
 void MenuSystem::ResendMouseMove() { DispatchMouse(WM_MOUSEMOVE, mouseX, mouseY, 0); }
+
+void MenuSystem::SetActiveGadget(Window* window, int gadgetId)
+{
+    if (!window || !window->visible) return;
+    Window* modal = GetModalWindow();
+    if (modal && modal != window) return;
+    Gadget* gadget = window->FindGadget(gadgetId);
+    if (!gadget) return;
+    Gadget* capture = RefGadget(REF_CAPTURE);
+    if (capture && capture != gadget) {
+        ClearRef(REF_CAPTURE);
+        capture->HandleMessage(GM_DEACTIVATE, 0, 0);
+    }
+    SetRef(REF_HOVER, window, gadget);
+    if (gadget->HandleMessage(GM_ACTIVATE, 0, 0)) SetRef(REF_CAPTURE, window, gadget);
+    else if (RefGadget(REF_CAPTURE) == gadget) ClearRef(REF_CAPTURE);
+}
 
 void MenuSystem::SetFocusGadget(Gadget* gadget)
 {

@@ -62,22 +62,85 @@ enum MenuMessage : int {
 // An application's own messages start here; negative numbers count as application messages too.
 constexpr int MM_FIRST_APPLICATION_MESSAGE = 34;
 
-// Messages the toolkit sends to gadgets (Gadget::HandleMessage).
+// Messages the toolkit and the windows send to gadgets (Gadget::HandleMessage, answers an int that may
+// be a pointer). A kind ignores what it does not handle and answers 0. Some numbers mean one thing for
+// every kind, others only for the kinds that take them.
 enum GadgetMessage : int {
-    GM_MOUSE_MOVE = 4,
+    GM_SET_SELECTED = 0,   // a: the selection
+    GM_SET_STATE = 1,      // a: the whole button state
+    GM_IS_SELECTED = 2,
+    GM_SET_MODE = 3,       // a: push, toggle or auto-repeat
+    GM_MOUSE_MOVE = 4,     // b: the MouseState
     GM_MOUSE_LEAVE = 5,
-    GM_LEFT_DOWN = 6,
+    GM_LEFT_DOWN = 6,      // b: the MouseState or 0
     GM_LEFT_UP = 7,
     GM_RIGHT_DOWN = 8,
     GM_RIGHT_UP = 9,
-    GM_DEACTIVATE = 10,
-    GM_ACTIVATE = 11,
-    GM_KEY = 32,
-    GM_GET_GAUGE = 46,  // a slider answers whether it only shows a value
-    GM_WHEEL = 47,
-    GM_GET_STEP = 48,   // a slider answers its wheel step
-    GM_BOUND_KEY = 60,
+    GM_DEACTIVATE = 10,    // the gadget loses the activation (focus)
+    GM_ACTIVATE = 11,      // non-zero answer: the gadget takes the mouse
+    GM_GET_COLOUR = 12,
+    GM_SET_COLOUR = 13,
+    GM_SET_TEXT = 14,      // b: the text
+    GM_GET_TEXT = 15,
+    GM_SET_ACTIVE_COLOUR = 21,  // a text button's selected colour, an input's editing colour
+    GM_GET_ACTIVE_COLOUR = 22,
+    GM_SET_HOVER_COLOUR = 23,
+    GM_GET_HOVER_COLOUR = 24,
+    GM_SET_CURSOR_COLOUR = 25,
+    GM_GET_CURSOR_COLOUR = 26,
+    GM_SET_FILL_COLOURS = 27,   // b: three u32
+    GM_SET_CONTINUOUS = 28,
+    GM_KEY = 32,                // a: the MenuKey; non-zero answer: taken
+    GM_SET_MINIMUM = 33,
+    GM_GET_MINIMUM = 34,
+    GM_SET_MAXIMUM = 35,
+    GM_GET_MAXIMUM = 36,
+    GM_SET_VALUE = 37,          // a: the value, b: the thumb
+    GM_GET_VALUE = 38,          // b: the thumb
+    GM_SET_LABEL = 39,          // a: a text gadget id, b: the format
+    GM_SET_FILL_FROM_THUMB = 40,
+    GM_GET_GAUGE = 46,          // a slider answers whether it only shows a value
+    GM_WHEEL = 47,              // a: 1 for a forward turn
+    GM_GET_STEP = 48,           // a slider answers its wheel step
+    GM_SET_STEP = 49,
+    GM_FORCE_SIZE = 51,         // b: two int32, width and height
+    GM_GET_FONT = 52,
+    GM_DISABLED = 53,
+    GM_ENABLED = 54,
+    GM_GET_CONTENT = 55,        // a static's sprite, animation or picture; a graphic itself
+    GM_SET_IMAGE = 56,          // a: owned, b: a SpriteInfo
+    GM_GET_IMAGE = 57,
+    GM_BOUND_KEY = 60,          // a: the key
     GM_REPEAT = 61,
+    GM_GET_SPRITE_INFO = 62,    // the address of the first state SpriteInfo
+    GM_SET_MAX_LENGTH = 63,
+    // The style queries: an even number asks whether the kind has the field the odd number after it answers.
+    GM_HAS_FONT = 200,
+    GM_STYLE_FONT = 201,
+    GM_HAS_TEXT = 202,
+    GM_STYLE_TEXT = 203,
+    GM_HAS_COLOUR = 204,
+    GM_STYLE_COLOUR = 205,
+    GM_HAS_ACTIVE_COLOUR = 206,
+    GM_STYLE_ACTIVE_COLOUR = 207,
+    GM_HAS_HOVER_COLOUR = 208,
+    GM_STYLE_HOVER_COLOUR = 209,
+    GM_HAS_CURSOR_COLOUR = 210,
+    GM_STYLE_CURSOR_COLOUR = 211,
+    GM_HAS_WIDTH = 212,
+    GM_STYLE_WIDTH = 213,
+    GM_HAS_ALIGNMENT = 214,
+    GM_STYLE_ALIGNMENT = 215,
+    GM_SET_STYLE = 216,         // b: a StyleBlock
+    GM_HAS_VERTICAL_MODE = 217,
+    GM_STYLE_VERTICAL_MODE = 218,
+    GM_HAS_CAPTION_OFFSET = 219,
+    GM_GET_CAPTION_OFFSET = 220,
+    GM_SET_CAPTION_OFFSET = 221,
+    GM_HAS_HEIGHT = 222,
+    GM_STYLE_HEIGHT = 223,
+    GM_PLAY_ANIMATION = 300,    // a: the sequence
+    GM_STOP_ANIMATION = 301,
 };
 
 // Run on the main thread for each message posted to a window: (window, gadget id or -1, message, param).

@@ -148,6 +148,9 @@ public:
     void DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags);
     void DispatchWheel(uint32_t message, int32_t delta, int x, int y);
     void ResendMouseMove();
+    // Keyboard activation: the gadget of the id becomes the hover gadget and is sent GM_ACTIVATE; a
+    // non-zero answer gives it the mouse. Nothing unless the window is visible and no other is modal.
+    void SetActiveGadget(Window* window, int gadgetId);
     void SetFocusGadget(Gadget* gadget);
     Gadget* GetFocusGadget() const { return RefGadget(REF_FOCUS); }
     Gadget* GetCaptureGadget() const { return RefGadget(REF_CAPTURE); }
@@ -207,6 +210,10 @@ private:
     template <class Make>
     int CreateWindowWith(Make make);
     void DeleteFrameSprites();
+    // Offers a mouse event to one window; 1 when the window takes it, with the gadget's answer.
+    int OfferMouse(int message, Window* window, int x, int y, MenuParam* answer);
+    // Whether a visible window above the window covers the point with a gadget or an opaque part.
+    int IsCovered(const Window* window, int x, int y);
     void CreateCanvas();
     void DeleteCanvas();
     void Compose();

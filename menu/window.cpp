@@ -113,6 +113,8 @@ void Window::TakePicture(Picture* given)
 Window::~Window()
 {
     gadgets.DeleteAll();
+    ClearGroups();
+    ClearKeyBindings();
     FreeWindowFile();
     if (overlay.name[0]) menu->ReleaseSprite(&overlay);
     FreeBackground();

@@ -3,6 +3,7 @@
 // application. Only the MenuSystem creates and deletes windows.
 #pragma once
 
+#include "core/list.h"
 #include "menu/gadget_table.h"
 #include "menu/menu_all.h"
 #include "menu/sprite_cache.h"
@@ -14,6 +15,7 @@
 class Canvas;
 class Picture;
 class Sprite;
+struct GadgetGroup;
 
 constexpr uint32_t WINDOW_COLOUR_UNSET = 0xFF000000u;
 // The colour key of every window background.
@@ -82,6 +84,83 @@ public:
     int IndexOfId(int id, int insert) const { return gadgets.IndexOfId(id, insert); }
     Gadget* LookupGadget(int id) const { return gadgets.Lookup(id); }
 
+    // Gadget access. GadgetNotify sends (message, a, b) to the gadget of the id and answers its answer;
+    // kind GADGET_ANY accepts any kind, another must match. 0 without sending when the gadget is absent
+    // or of another kind. Off the pump thread it holds the menu lock.
+    MenuParam GadgetNotify(int id, int kind, int message, MenuParam a, MenuParam b);
+    // The gadget, or null with a diagnostic text.
+    Gadget* GetGadget(int id);
+    // The gadget, or null.
+    Gadget* FindGadget(int id) const { return LookupGadget(id); }
+    // Puts the gadget into both tables under the menu lock and marks it dirty; an id already held is
+    // not refused. 1, or 0 for no gadget.
+    int AddGadget(Gadget* gadget, int id);
+    // Takes the id out of every group, then forgets, removes and deletes its gadget; the gadget's index
+    // in the creation order, or -1 when the window holds no gadget of the id.
+    int RemoveGadget(int id);
+
+    // Placement and visibility: 1 when the window holds the id, else 0. Coordinates are client ones.
+    int MoveGadget(int id, int x, int y);
+    // Centred across the client area at the height y.
+    int CenterGadgetX(int id, int y);
+    // Off: the pointer passes through the gadget.
+    void SetGadgetClickable(int id, int flag);
+    int GetGadgetPos(int id, int* x, int* y);
+    int GetGadgetSize(int id, int* width, int* height);
+    int ShowGadget(int id);
+    // The window is redrawn whole afterwards.
+    int HideGadget(int id);
+    int SetGadgetVisible(int id, int flag);
+    int IsGadgetVisible(int id);
+    // A count, then that many ids; 0 for a count below 1, else 1.
+    int ShowGadgets(int count, ...);
+    int HideGadgets(int count, ...);
+
+    // The Add table: each makes a gadget of its kind and adds it; 1, or 0 when the gadget could not be
+    // made whole (it is deleted, the window is unchanged).
+    // A Button of the mode (ButtonMode), selected or not.
+    int AddButton(int id, int x, int y, const char* spriteName, int mode, int selected);
+    // A TextButton; spriteName null for the caption alone.
+    int AddTextButton(int id, int x, int y, const char* fontName, const char* caption, int toggle,
+                      const char* spriteName);
+
+    // One-message wrappers: each sends through GadgetNotify and answers the last answer, 0 (null for a
+    // text) when the window holds no gadget of the id or of the kind; nothing is sent then.
+    // GM_SET_TEXT to a gadget of any kind, the text cut to 1023 characters.
+    int GadgetPrintf(int id, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    int SetButtonState(int id, int on);
+    int IsButtonSelected(int id);
+    // Makes the button an auto-repeat button.
+    int SetButtonRepeat(int id);
+    int SetTextButtonColors(int id, uint32_t normal, uint32_t hover, uint32_t selected);
+    int SetTextButtonStyle(int id, uint32_t alignment, int16_t width, int16_t height, int16_t xOffset,
+                           int16_t yOffset);
+    int SetTextButtonState(int id, int on);
+    int IsTextButtonSelected(int id);
+    int SetTextButtonText(int id, const char* text);
+    const char* GetTextButtonText(int id);
+
+    // Groups (GadgetGroupType). AddGroup takes up to count ids, ending early at an id of -1 after the
+    // first; AddGroupArray ends at any -1. Both apply the group's rules once and answer its index, or -1
+    // for a count below 1.
+    int AddGroup(uint32_t type, int count, ...);
+    int AddGroupArray(uint32_t type, int count, const int* ids);
+    GadgetGroup* GroupAt(int index) const;
+    // The group's rules for a member id, or with -1 for the group as it is added.
+    void ApplyGroup(GadgetGroup* group, int id);
+    // A member was shown, changed its selection or was left by Tab: the first group holding the id
+    // reacts to it.
+    void OnGroupMember(int id);
+    // Takes the id out of the member list of every group.
+    void RemoveFromGroups(int id);
+    void ClearGroups();
+
+    // Key bindings: a key presses a gadget (GM_BOUND_KEY). A binding already held is not added again.
+    void AddKeyBinding(int gadgetId, int key);
+    void ClearKeyBindings();
+    // Presses every gadget bound to the key that the window holds; 1 when any was pressed.
+    int OnKey(int key);
+
     // A client-relative rectangle is moved by the client origin; the area is clamped to the window.
     void AddDirty(const Rect* rect, int clientRelative);
     // The whole window while it is to be redrawn whole, Rect{} when clean, else the dirty area.
@@ -124,11 +203,18 @@ public:
     int32_t timerOn;
     int32_t timerInterval;
     int32_t timerCountdown;
+    PtrList groups;       // GadgetGroup*, owned, in the order added
+    PtrList keyBindings;  // KeyBinding*, owned, in the order added
     void* userData;  // free for the application
     int32_t snapshotTaken;
     void* owner;     // free for the application
 
 private:
+    // A gadget whose construction reported an error is deleted (0); any other is added (1). Make the
+    // gadget in a statement of its own: an argument list may read the error before the constructor ran.
+    int AdoptGadget(Gadget* gadget, int error);
+    // Appends the group, applies its rules and answers its index.
+    int AppendGroup(GadgetGroup* group);
     // The gadget's hit test (its hover test with hover), 0 when a gadget created after it is hit.
     int PointOverGadget(int x, int y, Gadget* gadget, int hover);
     // What every constructor does first.

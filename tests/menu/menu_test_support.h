@@ -2,7 +2,9 @@
 #pragma once
 
 #include "menu/gadget.h"
+#include "menu/input_ring.h"
 #include "menu/menu_all.h"
+#include "menu/menu_system.h"
 #include "platform/clock.h"
 
 #include <cstdint>
@@ -66,5 +68,24 @@ public:
     std::vector<MenuParam> args;
     MenuParam answer = 0;
 };
+
+// A shown frame window of the client size at (x, y) with a dark fill, its show message delivered.
+inline Window* ShownFrameWindow(MenuSystem& menu, int x, int y, int width, int height, WindowCallback callback)
+{
+    const uint32_t unset = 0xFF000000u;
+    int id = menu.CreateFrameWindow(x, y, width, height, callback, 0x404040, unset, unset, unset);
+    Window* window = menu.FindWindow(id);
+    if (!window) return nullptr;
+    menu.ShowWindow(id);
+    menu.Pump();
+    return window;
+}
+
+// Queues one input event as the window thread does and runs pump steps until it is dispatched.
+inline void Inject(MenuSystem& menu, uint32_t message, int32_t wParam, int x = 0, int y = 0)
+{
+    menu.PushInput(1, message, wParam, x, y);
+    while (menu.InputPending()) menu.Pump();
+}
 
 }  // namespace menutest
