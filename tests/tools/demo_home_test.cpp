@@ -344,10 +344,13 @@ TEST_F(DemoScreenArtTest, FamiliesHaveTheirPiecesAndSizes)
                             hidden += OpaqueAt(track, x, y);
                         }
                     EXPECT_GT(marked, 0) << f.base << " " << n;
-                    if (f.seeThrough) EXPECT_EQ(hidden, 0) << f.base << " " << n;
+                    if (f.seeThrough) {
+                        EXPECT_EQ(hidden, 0) << f.base << " " << n;
+                    }
                 }
-                if (f.kind == SLIDER)
-                    for (int n = 6; n < 9; n++) EXPECT_TRUE(w(n) == w(6) && h(n) == h(6)) << f.base << " " << n;
+                for (int n = 6; n < f.count; n++) {
+                    EXPECT_TRUE(w(n) == w(6) && h(n) == h(6)) << f.base << " " << n;
+                }
                 break;
             }
         }
