@@ -29,9 +29,25 @@ void FillAlphaSpansZ(const uint32_t* texels, const SpanEntry* spans, uint32_t* c
 // The interpolated colour, lane >> 7; depth tested and written.
 void FillGouraudSpansZ(const SpanEntry* spans, uint32_t* colourRow, int32_t* depthRow, int rows, int width,
                        float dWdx);
-// The interpolated colour blended over the pixel by the alpha lane; depth tested, not written.
+// The interpolated colour blended over the pixel by the alpha lane, top byte 0; depth tested, not written.
 void FillGouraudBlendSpansZ(const SpanEntry* spans, uint32_t* colourRow, int32_t* depthRow, int rows, int width,
                             float dWdx);
+
+// The paths the engine never takes, in the portable form only. The textured rule, then blended over the
+// pixel by the alpha lane; depth tested, not written.
+void FillVertexAlphaSpansZ(const uint32_t* texels, const SpanEntry* spans, uint32_t* colourRow, int32_t* depthRow,
+                           int rows, int width, float dWdx, float dUdx, float dVdx, int subspan, int log2Subspan,
+                           uint32_t uMask, uint32_t vMask);
+// Screen quads in an affine texture: u runs from leftW to rightW and v from leftU to rightU of each span
+// entry, in the units of the other fillers; no depth. The texel is copied.
+void FillScreenQuadSpans(const uint32_t* texels, const SpanEntry* spans, uint32_t* colourRow, int rows, int width,
+                         uint32_t uMask, uint32_t vMask);
+// The texel blended over the pixel by its alpha.
+void FillScreenQuadBlendSpans(const uint32_t* texels, const SpanEntry* spans, uint32_t* colourRow, int rows,
+                              int width, uint32_t uMask, uint32_t vMask);
+// The texel scaled by colour (0x00RRGGBB) and added with saturation; texels whose colour is 0 skipped.
+void FillAdditiveQuadSpans(const uint32_t* texels, const SpanEntry* spans, uint32_t* colourRow, int rows, int width,
+                           uint32_t uMask, uint32_t vMask, uint32_t colour);
 
 void FillBytes(uint8_t* dest, uint32_t value, int count);  // the low byte of value
 void CopyBytes(uint8_t* dest, const uint8_t* source, int count);

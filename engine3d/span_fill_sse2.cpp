@@ -129,7 +129,9 @@ inline void ColourBlock(uint32_t* colour, int32_t* depth, const Interpolants& in
     __m128i out;
     if (RULE == GOURAUD_BLEND_Z) {
         __m128i aLow = SpreadAlphaLane(cLow), aHigh = SpreadAlphaLane(cHigh);
-        out = BlendOver(_mm_mulhi_epi16(cLow, aLow), _mm_mulhi_epi16(cHigh, aHigh), aLow, aHigh, dest);
+        // The frame's top byte stays 0.
+        out = _mm_and_si128(BlendOver(_mm_mulhi_epi16(cLow, aLow), _mm_mulhi_epi16(cHigh, aHigh), aLow, aHigh, dest),
+                            _mm_set1_epi32(0x00FFFFFF));
     } else {
         out = ToBytes(cLow, cHigh, 7);
         _mm_storeu_si128(depthV, Select(pass, z, stored));

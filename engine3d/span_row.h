@@ -15,9 +15,9 @@ struct SpanRow {
     uint16_t lane[4], laneStep[4];  // blue, green, red, alpha: the order of the pixel's bytes
 };
 
-// Fills row from its span entry; 0 when the row draws nothing. Without alphaLane the fourth lane is 0.
-inline int SetupSpanRow(const SpanEntry* s, int width, float dWdx, float dUdx, float dVdx, int alphaLane,
-                        SpanRow* row)
+// The columns of a row clipped to 0..width and the distance from its left X to where its first column
+// takes its values; 0 when the row draws nothing.
+inline int SpanRowColumns(const SpanEntry* s, int width, int* firstOut, int* countOut, float* prestepOut)
 {
     float xl = s->leftX, xr = s->rightX;
     int first = TruncateToInt(xl), end = TruncateToInt(xr);
@@ -33,8 +33,19 @@ inline int SetupSpanRow(const SpanEntry* s, int width, float dWdx, float dUdx, f
     }
     if (end > width) end = width;
     if (end - first <= 0) return 0;
-    row->first = first;
-    row->count = end - first;
+    *firstOut = first;
+    *countOut = end - first;
+    *prestepOut = prestep;
+    return 1;
+}
+
+// Fills row from its span entry; 0 when the row draws nothing. Without alphaLane the fourth lane is 0.
+inline int SetupSpanRow(const SpanEntry* s, int width, float dWdx, float dUdx, float dVdx, int alphaLane,
+                        SpanRow* row)
+{
+    float prestep;
+    if (!SpanRowColumns(s, width, &row->first, &row->count, &prestep)) return 0;
+    float xl = s->leftX, xr = s->rightX;
     row->W = s->leftW + dWdx * prestep;
     row->U = s->leftU + dUdx * prestep;
     row->V = s->leftV + dVdx * prestep;

@@ -19,6 +19,8 @@ constexpr int POST_RING_SIZE = 1024;
 constexpr int REPEAT_FIRST_DELAY = 500;  // ms from the press to the first repeat
 constexpr int REPEAT_INTERVAL = 50;      // ms between repeats
 constexpr uint32_t MAX_TICK_ELAPSED = 10000;  // a longer pause between two ticks counts as none
+constexpr int FRAME_PIECES = 8;               // the sprites of a window frame
+constexpr int MAX_WINDOW_SIDE = 2048;         // a window file whose pieces spread further builds nothing
 
 // The toolkit's messages: alphabetical, then the end marker and the cancelled-entry mark.
 enum MenuMessage : int {
@@ -71,7 +73,9 @@ enum GadgetMessage : int {
     GM_DEACTIVATE = 10,
     GM_ACTIVATE = 11,
     GM_KEY = 32,
+    GM_GET_GAUGE = 46,  // a slider answers whether it only shows a value
     GM_WHEEL = 47,
+    GM_GET_STEP = 48,   // a slider answers its wheel step
     GM_BOUND_KEY = 60,
     GM_REPEAT = 61,
 };

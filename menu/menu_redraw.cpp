@@ -20,13 +20,6 @@ void MenuSystem::DeleteCanvas()
     canvas = nullptr;
 }
 
-Rect MenuSystem::FrameInsets() const
-{
-    // The frame pieces come with the sprite set of the caches; until one is loaded a frame window has
-    // no frame around its client area.
-    return Rect{0, 0, 0, 0};
-}
-
 void MenuSystem::AddDirty(int left, int top, int right, int bottom) { dirty = dirty.Unite(Rect{left, top, right, bottom}); }
 
 void MenuSystem::AddDirtyRect(const Rect* rect)

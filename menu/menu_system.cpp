@@ -1,6 +1,7 @@
 // MenuSystem core: construction, the pump step and its tick, posting, and the window slots.
 #include "menu/menu_system.h"
 
+#include "gfx/picture.h"
 #include "menu/gadget.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
@@ -41,9 +42,10 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
       repeatFirstDelay(REPEAT_FIRST_DELAY),
       repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect(),
       nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
-      invalidateRequest(0), mouseState(), clickPoint()
+      invalidateRequest(0), mouseState(), clickPoint(), frameSprites(), tooltipFont(nullptr), textStyle()
 {
     CreateCanvas();
+    LoadFrameSprites(FRAME_SPRITE_BASE);
     if (window) AttachMenuSystem(window, this);
 }
 
@@ -62,6 +64,11 @@ MenuSystem::~MenuSystem()
         windowCount = 0;
     }
     for (MenuRef& ref : refs) ref = MenuRef{};
+    PurgeSprites();
+    DeleteFrameSprites();
+    if (tooltipFont) ReleaseFont(tooltipFont);
+    tooltipFont = nullptr;
+    FreeFontCache();
     DeleteCanvas();
     delete menuLock;
 }
@@ -151,17 +158,42 @@ int MenuSystem::AllocWindowSlot(int* id)
     return windowCount++;
 }
 
-int MenuSystem::CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
-                                  uint32_t colour1, uint32_t colour2, uint32_t colour3)
+template <class Make>
+int MenuSystem::CreateWindowWith(Make make)
 {
     LockScope guard(*menuLock);
     int id;
     int slot = AllocWindowSlot(&id);
     if (slot < 0) return -1;
-    const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
-    Window* window = new Window(this, x, y, width, height, callback, colours, FrameInsets());
+    Window* window = make();
     window->id = id;
     windows[slot] = window;
+    return id;
+}
+
+int MenuSystem::CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
+                                  uint32_t colour1, uint32_t colour2, uint32_t colour3)
+{
+    const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
+    return CreateWindowWith([&] { return new Window(this, x, y, width, height, callback, colours); });
+}
+
+int MenuSystem::CreateFileWindow(int x, int y, const char* windowFile, WindowCallback callback, uint32_t colour0,
+                                 uint32_t colour1, uint32_t colour2, uint32_t colour3, const char* overlaySprite)
+{
+    const uint32_t colours[4] = {colour0, colour1, colour2, colour3};
+    return CreateWindowWith([&] { return new Window(this, x, y, windowFile, callback, colours, overlaySprite); });
+}
+
+int MenuSystem::CreateRequester(const char* pictureFile, WindowCallback callback)
+{
+    return CreateWindowWith([&] { return new Window(this, pictureFile ? pictureFile : "", callback); });
+}
+
+int MenuSystem::CreatePictureWindow(Picture* picture, WindowCallback callback)
+{
+    int id = CreateWindowWith([&] { return new Window(this, picture, callback); });
+    if (id < 0) delete picture;
     return id;
 }
 
@@ -238,6 +270,7 @@ void MenuSystem::DeleteWindow(Window* window)
         CancelMessages(window);
         delete window;
     }
+    PurgeSprites();
     screenChanged = 1;
     redrawFlag = 1;
     fullRedraw = 1;

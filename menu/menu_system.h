@@ -4,16 +4,25 @@
 
 #include "core/list.h"
 #include "core/named_lock.h"
+#include "menu/font_cache.h"
 #include "menu/input_ring.h"
 #include "menu/menu_all.h"
 #include "menu/post_ring.h"
+#include "menu/sprite_cache.h"
+#include "menu/text_style.h"
 
 #include <atomic>
 #include <cstdint>
 
 class Canvas;
+class Font;
 class LoadClass;
+class Picture;
 class RenderTarget;
+class Sprite;
+
+// The frame sprites of frame windows are this base's "%s_%02d.spr", 00 to 07.
+constexpr char FRAME_SPRITE_BASE[] = "REQUEST_OUTL";
 
 namespace platform {
 class MainWindow;
@@ -75,9 +84,18 @@ public:
     // Marks the window's pending messages as cancelled.
     void CancelMessages(Window* window);
 
-    // A hidden frame window; its id, or -1 when MAX_MENUS windows exist.
+    // Each makes a hidden window and returns its id, or -1 when MAX_MENUS windows exist. Colours are
+    // 0x00BBGGRR (top-left, bottom-right, top-right, bottom-left corner), WINDOW_COLOUR_UNSET where not set.
+    // A window of a client area width x height framed by the frame sprites (the requesters).
     int CreateFrameWindow(int x, int y, int width, int height, WindowCallback callback, uint32_t colour0,
                           uint32_t colour1, uint32_t colour2, uint32_t colour3);
+    // A window built from a window file; overlaySprite may be null.
+    int CreateFileWindow(int x, int y, const char* windowFile, WindowCallback callback, uint32_t colour0,
+                         uint32_t colour1, uint32_t colour2, uint32_t colour3, const char* overlaySprite);
+    // A window at (0, 0) whose background is a picture file.
+    int CreateRequester(const char* pictureFile, WindowCallback callback);
+    // A window at (0, 0) on a picture, which the window takes over (deleted when no window can be made).
+    int CreatePictureWindow(Picture* picture, WindowCallback callback);
     Window* FindWindow(int id, int* slot = nullptr);
     int GetWindowId(Window* window);
     int ShowWindow(int id);
@@ -134,6 +152,28 @@ public:
     Gadget* GetFocusGadget() const { return RefGadget(REF_FOCUS); }
     Gadget* GetCaptureGadget() const { return RefGadget(REF_CAPTURE); }
 
+    // The sprite cache. GetSprite: 1 with the sprite in out, else 0 (a required one leaves a diagnostic
+    // text). Sprites released stay until PurgeSprites, which every DeleteWindow runs.
+    int GetSprite(const char* name, int required, SpriteInfo* out);
+    void ReleaseSprite(SpriteInfo* info);
+    void PurgeSprites();
+    const SpriteCacheEntry* FindCachedSprite(const char* key) const;
+    const SpriteCache& GetSpriteCache() const { return sprites; }
+    // The frame sprites "<base>_00.spr" to "<base>_07.spr", all or none; 1/0.
+    int LoadFrameSprites(const char* base);
+    Sprite* FrameSprite(int piece) const;
+    // The font cache: a font is freed at its last release.
+    Font* GetFont(const char* name);
+    void ReleaseFont(Font* font);
+    // The name the font is cached under (at most 63 characters), or "".
+    void GetFontName(const Font* font, char out[CACHE_KEY_SIZE]) const;
+    void FreeFontCache();
+    const FontCache& GetFontCache() const { return fonts; }
+    // The tooltip bubble's font, taken through the font cache.
+    void SetTooltipFont(const char* name);
+    Font* GetTooltipFont() const { return tooltipFont; }
+    TextStyle* GetTextStyle() { return &textStyle; }
+
     // Redraw.
     void AddDirty(int left, int top, int right, int bottom);
     void AddDirtyRect(const Rect* rect);
@@ -163,8 +203,10 @@ public:
 
 private:
     int AllocWindowSlot(int* id);
-    // The frame pieces' sizes around a frame window's client area.
-    Rect FrameInsets() const;
+    // Takes a slot under the menu lock, then makes the window; its id, or -1 without a slot.
+    template <class Make>
+    int CreateWindowWith(Make make);
+    void DeleteFrameSprites();
     void CreateCanvas();
     void DeleteCanvas();
     void Compose();
@@ -202,4 +244,9 @@ private:
     std::atomic<int32_t> invalidateRequest;
     MouseState mouseState;
     MousePoint clickPoint;
+    SpriteCache sprites;
+    FontCache fonts;
+    Sprite* frameSprites[FRAME_PIECES];
+    Font* tooltipFont;
+    TextStyle textStyle;
 };

@@ -2,6 +2,7 @@
 #include "platform/main_window.h"
 
 #include "platform/process.h"
+#include "platform/script_runner.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/text_encoding.h"
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,8 @@ struct MainWindow::Impl {
     bool announceActive = false;
     int width = 0, height = 0;
     int posX = -1, posY = -1;
+    ScriptRunner* script = nullptr;
+    std::atomic<ScriptHost*> scriptHost{nullptr};
 
     std::atomic<bool> open{false};
     std::atomic<bool> active{false};
@@ -61,6 +65,13 @@ struct MainWindow::Impl {
 
     static void WakeThunk(void* self) { static_cast<Impl*>(self)->Wake(); }
     static void Translated(const WindowEvent& e, void* self) { static_cast<Impl*>(self)->Deliver(e); }
+    // A scripted event that comes due after the window closed goes nowhere, as no SDL event would.
+    static void Scripted(const WindowEvent& e, void* self)
+    {
+        auto* impl = static_cast<Impl*>(self);
+        if (impl->window) impl->Deliver(e);
+    }
+    uint32_t RunScript();
     void Wake();
 };
 
@@ -107,6 +118,14 @@ void MainWindow::Impl::Handle(const SDL_Event& ev)
         return;
     }
     TranslateSdlEvent(ev, &Impl::Translated, this);
+}
+
+// The script's due events; the time until its next.
+uint32_t MainWindow::Impl::RunScript()
+{
+    if (!script || !window) return UINT32_MAX;
+    script->SetHost(scriptHost.load());
+    return script->Run();
 }
 
 void MainWindow::Impl::DoIcon(const uint32_t* argb, int w, int h)
@@ -208,6 +227,7 @@ MainWindow::~MainWindow()
     impl->handler = nullptr;
     if (impl->window) impl->CloseNow();
     delete impl->screen;
+    delete impl->script;
     delete impl;
 }
 
@@ -273,6 +293,10 @@ int MainWindow::Open(const WindowOptions& options)
     // Shown counts as active: a window manager may never send the focus (or there is none).
     impl->active = true;
     impl->announceActive = true;
+
+    std::string scriptPath = GetEnv("TWK_INPUT_SCRIPT");
+    delete impl->script;
+    impl->script = scriptPath.empty() ? nullptr : ScriptRunner::Load(scriptPath.c_str(), &Impl::Scripted, impl);
     return 1;
 }
 
@@ -280,6 +304,11 @@ void MainWindow::SetEventHandler(WindowEventHandler handler, void* context)
 {
     impl->handler = handler;
     impl->context = context;
+}
+
+void MainWindow::SetScriptHost(ScriptHost* host)
+{
+    impl->scriptHost.store(host);
 }
 
 int MainWindow::Pump(uint32_t waitMs)
@@ -290,11 +319,14 @@ int MainWindow::Pump(uint32_t waitMs)
         impl->announceActive = false;
         impl->Deliver(MakeWindowEvent(WindowEvent::Activated));
     }
+    // A script's next step ends the wait like an event.
+    uint32_t wait = std::min(waitMs, impl->RunScript());
     SDL_Event ev;
-    if (impl->window && SDL_WaitEventTimeout(&ev, int(waitMs))) {
+    if (impl->window && SDL_WaitEventTimeout(&ev, int(std::min<uint32_t>(wait, INT32_MAX)))) {
         impl->Handle(ev);
         while (impl->window && SDL_PollEvent(&ev)) impl->Handle(ev);
     }
+    impl->RunScript();
     if (!impl->window) return 0;
     impl->ApplyRequests();
     if (!impl->window) return 0;

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class ScriptHost;
 class SdlScreen;
 
 struct WindowOptions {
@@ -20,6 +21,9 @@ struct WindowOptions {
     bool rgb555 = false;               // 5-5-5 pixels instead of 5-6-5; also TWK_PIXEL_FORMAT=555
 };
 
+// With TWK_INPUT_SCRIPT naming a script file, an opened window takes its input from that script as
+// well: the window thread plays it during Pump and hands its events to the handler like SDL's (see
+// ScriptRunner). A script that fails ends the process with code 3.
 class MainWindow {
 public:
     MainWindow();
@@ -33,6 +37,9 @@ public:
     // Each event goes to the handler on the owning thread, during Pump. Without a handler a Close
     // request closes the window.
     void SetEventHandler(WindowEventHandler handler, void* context);
+    // Any thread: the toolkit that an input script's gadget commands and shots ask (null: none). The
+    // window thread calls it during Pump.
+    void SetScriptHost(ScriptHost* host);
 
     // Owning thread: waits up to waitMs for events or a wake-up, hands every pending event to the
     // handler, carries out the other threads' requests and shows what was presented meanwhile.

@@ -65,4 +65,22 @@ inline WindowEvent MakeWindowEvent(WindowEvent::Type type)
 
 using WindowEventHandler = void (*)(const WindowEvent& event, void* context);
 
+// The control character a key press types, as the window system of the original delivers it after the
+// key's own event: Backspace 8, Tab 9, Return 13, Escape 27, Ctrl+A..Z 1..26; 0 for the others and
+// for any key with Alt (without Ctrl) or with Ctrl and Alt.
+inline int ControlCharacterOfKey(int virtualKey, int modifiers)
+{
+    bool ctrl = (modifiers & MOD_CTRL) != 0, alt = (modifiers & MOD_ALT) != 0;
+    if (alt && !ctrl) return 0;
+    if (ctrl && !alt && virtualKey >= 'A' && virtualKey <= 'Z') return 1 + (virtualKey - 'A');
+    if (ctrl) return 0;
+    switch (virtualKey) {
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
 }  // namespace platform

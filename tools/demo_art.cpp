@@ -42,6 +42,17 @@ uint32_t PopupRing(int d, bool lit)
     }
 }
 
+uint32_t DialogRing(int d, bool lit)
+{
+    switch (d) {
+    case 0: return INK;
+    case 1: return lit ? STEEL_LIGHT : STEEL_DARK;
+    case 2: return STEEL;
+    case 3: return lit ? STEEL_DARK : STEEL_LIGHT;
+    default: return INK;
+    }
+}
+
 // A square bevel piece of side n: which edges it belongs to decides each pixel's ring depth.
 // Sides: top, right, bottom, left as bits 1, 2, 4, 8.
 DemoArt BevelPiece(int n, int sides, uint32_t (*ring)(int, bool), uint32_t centre)
@@ -111,6 +122,23 @@ DemoArt DrawFramePiece(int piece)
     // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left
     static const int sides[8] = {1 | 8, 1, 1 | 2, 2, 2 | 4, 4, 4 | 8, 8};
     return BevelPiece(FRAME_PIECE_SIZE, sides[piece & 7], FrameRing, NIGHT);
+}
+
+DemoArt DrawDialogPiece(int piece)
+{
+    static const int sides[8] = {1 | 8, 1, 1 | 2, 2, 2 | 4, 4, 4 | 8, 8};
+    const int n = DIALOG_PIECE_SIZE;
+    DemoArt art = BevelPiece(n, sides[piece & 7], DialogRing, 0);
+    // Beyond the bevel the piece is clear.
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            const int dist[4] = {y, n - 1 - x, n - 1 - y, x};
+            int best = n;
+            for (int side = 0; side < 4; side++)
+                if (sides[piece & 7] & (1 << side)) best = std::min(best, dist[side]);
+            if (best >= DIALOG_BORDER) art.Clear(x, y);
+        }
+    return art;
 }
 
 DemoArt DrawPopupPiece(int piece)

@@ -44,6 +44,13 @@ constexpr int FRAME_PIECE_SIZE = 8;
 // bottom-left, left.
 DemoArt DrawFramePiece(int piece);
 
+// Edge length of the pieces the dialogs' window files are built from, and the width of their bevel.
+constexpr int DIALOG_PIECE_SIZE = 10;
+constexpr int DIALOG_BORDER = 5;
+// Piece 0..7 of the dialogs' window files, in the order of the frame pieces: a thin bevel on the outer
+// sides, transparent inside, so that the window's own fill shows through.
+DemoArt DrawDialogPiece(int piece);
+
 // The look of a text-button family: the pieces' height, the widths of the left, middle and right pieces, the
 // radius of the rounded ends (flat bottom: only the top corners are round), and each
 // state's body gradient from top to bottom (0 normal, 1 selected, 2 under the mouse, 3 both).

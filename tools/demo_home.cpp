@@ -13,6 +13,7 @@
 #include "tools/font_writer.h"
 #include "tools/language_compiler.h"
 #include "tools/sprite_writer.h"
+#include "tools/window_file_writer.h"
 
 
 #include "core/safeguards.h"
@@ -80,7 +81,37 @@ const struct {
     {"bankgothic_24", 1, 24}, {"serpentinelight_32", 0, 32}, {"f_8", 0, 10},
 };
 
+// The editor's dialogs, each the size its layout needs at the place the editor opens it; most lie
+// centred on the screen.
+const DemoWindowFile kWindowFiles[] = {
+    {"dialog1.set", 400, 300}, {"dialog2.set", 390, 350}, {"dialog3.set", 390, 330},
+    {"dialog4.set", 390, 300}, {"dialog5.set", 290, 300}, {"ed_progress.set", 390, 140},
+    {"e1000req.set", 390, 250}, {"e1002req.set", 320, 150},
+};
+
+// A ring of bevel pieces; the enclosed inside keeps the window's fill.
+int WriteDialogWindowFile(const DemoWindowFile& dialog, const std::string& path)
+{
+    WindowFile file;
+    file.version = 1;
+    for (int i = 0; i < 8; i++) {
+        char name[32];
+        FormatString(name, sizeof name, "%s_%02d.spr", DIALOG_PIECE_BASE, i);
+        WindowFileEntry entry;
+        entry.id = uint32_t(i);
+        entry.name = name;
+        file.entries.push_back(entry);
+    }
+    const uint8_t pieces[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    file.placements = RingPlacements(0, 0, dialog.width / DIALOG_PIECE_SIZE, dialog.height / DIALOG_PIECE_SIZE,
+                                     DIALOG_PIECE_SIZE, DIALOG_PIECE_SIZE, pieces);
+    return WriteWindowFile(file, WINDOW_HEAD_VERSIONED, path.c_str());
+}
+
 }  // namespace
+
+const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
+const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);
 
 const char* DemoHomeSourceDir() { return TWK_DEMO_HOME_SOURCES; }
 
@@ -117,7 +148,10 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         const char* base;
         int count;
         DemoArt (*draw)(int);
-    } sets[] = {{"request_outl", 8, DrawFramePiece}, {"txtbutton04", 9, DrawTextButtonPiece}, {"rkmenu", 9, DrawPopupPiece}};
+    } sets[] = {{"request_outl", 8, DrawFramePiece},
+                {"txtbutton04", 9, DrawTextButtonPiece},
+                {"rkmenu", 9, DrawPopupPiece},
+                {DIALOG_PIECE_BASE, 8, DrawDialogPiece}};
     for (const auto& set : sets)
         for (int i = 0; i < set.count; i++) {
             char name[64];
@@ -125,6 +159,10 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
             std::string path = Join(folder, name);
             if (!WriteSprite(set.draw(i), path)) return Fail(error, "cannot write " + path);
         }
+    for (const DemoWindowFile& dialog : kWindowFiles) {
+        std::string path = Join(folder, (std::string("sprites\\") + dialog.name).c_str());
+        if (!WriteDialogWindowFile(dialog, path)) return Fail(error, "cannot write " + path);
+    }
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.

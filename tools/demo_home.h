@@ -16,3 +16,12 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
 // The folders of a home, in the order they are made ('\' separated, no trailing separator).
 extern const char* const DEMO_HOME_FOLDERS[];
 extern const int DEMO_HOME_FOLDER_COUNT;
+
+// The window files of the editor's dialogs, made of the pieces "dlgpiece_00.spr" to "dlgpiece_07.spr".
+struct DemoWindowFile {
+    const char* name;
+    int width, height;
+};
+constexpr char DIALOG_PIECE_BASE[] = "dlgpiece";
+extern const DemoWindowFile* const DEMO_WINDOW_FILES;
+extern const int DEMO_WINDOW_FILE_COUNT;

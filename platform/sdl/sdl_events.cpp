@@ -68,23 +68,6 @@ WindowEvent PlaceEvent(WindowEvent::Type type, uint32_t windowId, int x, int y)
     return e;
 }
 
-// The control character a key press types, as the window system of the original delivers it after the
-// key's own event (SDL sends no text for these): Backspace 8, Tab 9, Return 13, Escape 27, Ctrl+A..Z 1..26.
-int ControlCharacter(SDL_Keycode key, unsigned mod)
-{
-    if ((mod & KMOD_ALT) && !(mod & KMOD_CTRL)) return 0;
-    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) return 1 + int(key - SDLK_a);
-    if (mod & KMOD_CTRL) return 0;
-    switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 int VirtualKeyFromSdl(SDL_Keycode key) { return VirtualKeyFromSdl(key, KMOD_NUM); }
@@ -209,7 +192,8 @@ void TranslateSdlEvent(const SDL_Event& ev, WindowEventHandler handler, void* co
         e.repeat = ev.key.repeat != 0;
         handler(e, context);
         if (ev.type == SDL_KEYDOWN) {
-            if (int c = ControlCharacter(ev.key.keysym.sym, ev.key.keysym.mod)) {
+            // SDL sends no text for these.
+            if (int c = ControlCharacterOfKey(e.virtualKey, e.modifiers)) {
                 WindowEvent t = MakeWindowEvent(WindowEvent::Text);
                 t.text[0] = char(c);
                 handler(t, context);

@@ -126,7 +126,7 @@ TEST_P(SpanFillTest, LaneArithmeticTable)
         {"gouraud 0.99 gives 253", GOURAUD_Z, 0, 0, 0.99f, 0, 0x00FDFDFD},
         {"gouraud 0.5", GOURAUD_Z, 0, 0, 0.5f, 0, 0x00808080},
         {"gouraud 1.0 saturates", GOURAUD_Z, 0, 0, 1.0f, 0, 0x00FFFFFF},
-        {"blend alpha 0.5", GOURAUD_BLEND_Z, 0, 0x00102030, 0.99f, 0.5f, 0x40868E96},
+        {"blend alpha 0.5, top byte 0", GOURAUD_BLEND_Z, 0, 0x00102030, 0.99f, 0.5f, 0x00868E96},
         {"blend alpha 0 leaves the pixel", GOURAUD_BLEND_Z, 0, 0x00102030, 0.99f, 0, 0x00102030},
     };
     for (const Case& c : cases)
@@ -387,6 +387,56 @@ TEST(SpanFillMemoryTest, BytesAndRectangles)
     FillRect32(rect.data(), 0, 0, 0, 6, 10, 1);
     FillRect32(rect.data(), 0, 0, 10, -1, 10, 1);
     EXPECT_EQ(rect, before);
+}
+
+// The fillers of the paths the engine never takes.
+TEST(SpanFillUnusedPathsTest, VertexAlphaAndScreenQuads)
+{
+    // Vertex alpha: the modulated texel blended by the alpha lane, depth tested and not written.
+    struct Case {
+        float alpha;
+        uint32_t want;
+    } cases[] = {{0.5f, 0x00868E96}, {0.0f, 0x00102030}};
+    for (const Case& c : cases) {
+        const uint32_t white = 0xFFFFFFFF;
+        SpanEntry s = Row(0, 2, 0.99f, c.alpha);
+        Frame frame(2, 1, 0x00102030);
+        frame.DepthAt(1) = NEAR_DEPTH;
+        FillVertexAlphaSpansZ(&white, &s, frame.colour.data(), frame.depth.data(), 1, 2, 0, 0, 0, 4, 2, 0, 0);
+        EXPECT_EQ(frame.At(0), c.want) << c.alpha;
+        EXPECT_EQ(frame.At(1), 0x00102030u);  // equal depth
+        EXPECT_EQ(frame.DepthAt(0), 0);
+    }
+
+    // Screen quads: u one texel per pixel from column 0; the texture repeats.
+    const uint32_t texels[4] = {0xFF112233, 0x80445566, 0x00000000, 0xFF000000};
+    SpanEntry s;
+    memset(&s, 0, sizeof(s));
+    s.leftX = 0;
+    s.rightX = 5;
+    s.leftW = -4096;             // u, so that column 0 takes texel 0
+    s.rightW = 4 * 4096;
+    const uint32_t uMask = 3 * 4096, vMask = 0;
+    Frame copy(5, 1, 0x00808080);
+    FillScreenQuadSpans(texels, &s, copy.colour.data(), 1, 5, uMask, vMask);
+    const uint32_t copied[5] = {0x00112233, 0x00445566, 0, 0, 0x00112233};
+    for (int x = 0; x < 5; x++) EXPECT_EQ(copy.At(x), copied[x]) << x;
+
+    Frame blend(5, 1, 0x00808080);
+    FillScreenQuadBlendSpans(texels, &s, blend.colour.data(), 1, 5, uMask, vMask);
+    EXPECT_EQ(blend.At(0), 0x00112233u);  // alpha 255: the texel
+    EXPECT_EQ(blend.At(2), 0x00808080u);  // alpha 0: the pixel (within one step)
+    EXPECT_NE(blend.At(1), 0x00808080u);
+    EXPECT_NE(blend.At(1), 0x00445566u);
+
+    Frame add(5, 1, 0x00F0F0F0);
+    FillAdditiveQuadSpans(texels, &s, add.colour.data(), 1, 5, uMask, vMask, 0x00FFFFFF);
+    const uint32_t added[5] = {0x00FFFFFF, 0x00FFFFFF, 0x00F0F0F0, 0x00F0F0F0, 0x00FFFFFF};
+    for (int x = 0; x < 5; x++) EXPECT_EQ(add.At(x), added[x]) << x;
+    Frame scaled(1, 1, 0x00010203);
+    s.rightX = 1;
+    FillAdditiveQuadSpans(texels, &s, scaled.colour.data(), 1, 1, uMask, vMask, 0x00808080);
+    EXPECT_EQ(scaled.At(0), 0x0009131Cu);  // 0x11, 0x22, 0x33 scaled by 128 (8, 17, 25), added
 }
 
 }  // namespace

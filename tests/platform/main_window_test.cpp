@@ -1,14 +1,19 @@
 // The platform window under the dummy video driver: its thread, wake-ups, presents from another thread,
 // and the translation of SDL events.
 #include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/script_host.h"
+#include "platform/script_runner.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/thread.h"
 #include "platform/main_window.h"
+#include "tests/platform/event_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,4 +154,103 @@ TEST(PlatformWindow, ClipboardTextOfAnotherThread)
     thread.Join();
     EXPECT_EQ(s.got, "Exception c0000005 \xC3\xA4");  // Windows-1252 in, UTF-8 on the clipboard
     EXPECT_EQ(s.window.SetClipboardText("late"), 0);  // no window owns the clipboard any more
+}
+
+namespace {
+
+// A toolkit with one gadget in the middle of the picture.
+class OneGadgetHost : public ScriptHost {
+public:
+    std::atomic<int> asked{0};
+    std::string shot;
+    int InputPending() override { return 0; }
+    int FindGadget(int id, int* x, int* y) override
+    {
+        asked++;
+        if (id != 42) return 0;
+        *x = 400;
+        *y = 300;
+        return 1;
+    }
+    int FindPopupItem(int, int*, int*) override { return 0; }
+    int WriteScreenshot(const char* name) override
+    {
+        shot = name;
+        return 1;
+    }
+};
+
+struct ScriptedWindowState {
+    MainWindow window;
+    std::atomic<int> opened{0};
+    uint32_t windowThread = 0;
+    std::vector<std::string> events;
+    bool otherThread = false;
+};
+
+void OnScriptedEvent(const WindowEvent& e, void* ctx)
+{
+    auto* s = static_cast<ScriptedWindowState*>(ctx);
+    if (CurrentThreadId() != s->windowThread) s->otherThread = true;
+    std::string text = DescribeEvent(e);
+    if (!text.empty()) s->events.push_back(text);
+    // As the toolkit's window procedure does.
+    if (e.type == WindowEvent::Close) s->window.Close();
+}
+
+void RunScriptedWindow(void* arg)
+{
+    auto* s = static_cast<ScriptedWindowState*>(arg);
+    s->windowThread = CurrentThreadId();
+    if (!OpenWindow(&s->window, &s->opened)) return;
+    s->window.SetEventHandler(OnScriptedEvent, s);
+    s->opened = 1;
+    while (s->window.Pump(1000)) {
+    }
+}
+
+}  // namespace
+
+// TWK_INPUT_SCRIPT: the window plays the script on its own thread and hands the handler the events,
+// gadget positions asked of the installed host; quit closes the window as its close button would.
+TEST(PlatformWindow, InputScriptDrivesTheHandler)
+{
+    std::string dir = MakeTempDir("twkwindowscript");
+    ASSERT_FALSE(dir.empty());
+    std::string path = dir + "/run.txt";
+    const char script[] =
+        "# a short run\n"
+        "wait-gadget 42\n"
+        "click-gadget 42\n"
+        "key ctrl+F5\n"
+        "type \xC3\xA9\n"
+        "wheel 10 20 -1\n"
+        "shot page.tga\n"
+        "quit\n";
+    ASSERT_EQ(WriteWholeFile(path.c_str(), script, sizeof script - 1), 1);
+    setenv("TWK_INPUT_SCRIPT", path.c_str(), 1);
+
+    ScriptedWindowState s;
+    OneGadgetHost host;
+    s.window.SetScriptHost(&host);
+    uint32_t start = TimeMs();
+    Thread thread;
+    ASSERT_EQ(thread.Start(RunScriptedWindow, &s), 1);
+    thread.Join();
+    unsetenv("TWK_INPUT_SCRIPT");
+    RemoveTree(dir.c_str());
+    ASSERT_EQ(s.opened.load(), 1);
+
+    std::vector<std::string> expected = {
+        "move 400 300", "down 1 400 300", "up 1 400 300",
+        "keydown 17 2", "keydown 116 2", "keyup 116 2", "keyup 17 0",
+        "text \xC3\xA9", "move 10 20", "wheel 10 20 -1", "close", "destroyed",
+    };
+    EXPECT_EQ(s.events, expected);
+    EXPECT_FALSE(s.otherThread);
+    EXPECT_GE(host.asked.load(), 2);
+    EXPECT_EQ(host.shot, "page.tga");
+    // The click's button is held, and each command is followed by its step.
+    EXPECT_GE(TimeMs() - start, SCRIPT_CLICK_MS + 4 * SCRIPT_STEP_MS);
+    EXPECT_FALSE(s.window.IsOpen());
 }

@@ -10,6 +10,8 @@
 #include "gfx/picture.h"
 #include "gfx/sprite.h"
 #include "platform/fake_audio_device.h"
+#include "menu/menu_system.h"
+#include "menu/window.h"
 #include "platform/file.h"
 #include "sound/sound.h"
 #include "tools/demo_art_flags.h"
@@ -155,6 +157,7 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
             {"REQUEST_OUTL_%02d.spr", 8, 8, 8},
             {"TXTBUTTON04_%02d.SPR", 9, 8, 22},
             {"rkmenu_%02d.spr", 9, 6, 6},
+            {"DLGPIECE_%02d.SPR", 8, 10, 10},
         };
         for (const auto& set : sets)
             for (int i = 0; i < set.count; i++) {
@@ -493,6 +496,51 @@ TEST_F(DemoHomeTest, SoundsStreamByTheNamesTheClubPageUses)
             for (uint32_t i = 0; i + 1 < slot.halfSize; i += 2) loud += std::abs(int16_t(buffer->samples[i] | buffer->samples[i + 1] << 8)) > 3000;
             EXPECT_GT(loud, 1000) << s.name;
         }
+    }
+    delete files;
+}
+
+// The dialogs' window files, built as the editor builds them at the places it opens them: each holds
+// the farthest gadget edges of its layout (text buttons 22 high, picture frames 82 wide, scroll bars 14
+// wide) inside its bevel, and stays on the screen.
+TEST_F(DemoHomeTest, DialogWindowFilesFitTheirLayouts)
+{
+    const struct {
+        const char* file;
+        int x, y, right, bottom;
+    } dialogs[] = {
+        {"dialog1.set", 200, 150, 381, 295}, {"dialog2.set", 205, 125, 372, 333},
+        {"dialog3.set", 205, 135, 372, 314}, {"dialog4.set", 205, 148, 372, 283},
+        {"DIALOG5.SET", 255, 150, 283, 283}, {"ed_progress.set", 211, 231, 382, 70},
+        {"e1000req.set", 203, 175, 340, 205}, {"e1002req.set", 271, 226, 308, 143},
+    };
+    const int bevel = 5;
+    LoadClass* files = SetupResources((home_ + "/").c_str());
+    ASSERT_NE(files, nullptr);
+    {
+        static std::vector<std::string> texts;
+        texts.clear();
+        SetMenuDebugSink([](const char* text) { texts.push_back(text); });
+        MenuSystem menu(nullptr, nullptr, files, 800, 600);
+        for (const auto& d : dialogs) {
+            Window* w = menu.FindWindow(menu.CreateFileWindow(d.x, d.y, d.file, nullptr, 0xA67971, 0x31415D, 0x86827D,
+                                                              0x7D645F, nullptr));
+            ASSERT_NE(w, nullptr) << d.file;
+            ASSERT_NE(w->background, nullptr) << d.file;
+            EXPECT_EQ(w->windowRect.left, d.x) << d.file;
+            EXPECT_GE(w->windowRect.Width(), d.right + bevel) << d.file;
+            EXPECT_GE(w->windowRect.Height(), d.bottom + bevel) << d.file;
+            EXPECT_LE(w->windowRect.right, 800) << d.file;
+            EXPECT_LE(w->windowRect.bottom, 600) << d.file;
+            // Nothing of the inside is cut away.
+            int opaque = 0;
+            for (int y = 0; y < w->windowRect.Height(); y += 7)
+                for (int x = 0; x < w->windowRect.Width(); x += 7)
+                    opaque += w->background->IsOpaqueAt(w->background->GetData(), w->background->GetDataSize(), x, y);
+            EXPECT_EQ(opaque, ((w->windowRect.Width() + 6) / 7) * ((w->windowRect.Height() + 6) / 7)) << d.file;
+        }
+        SetMenuDebugSink(nullptr);
+        EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts.front());
     }
     delete files;
 }
