@@ -4,29 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/image_descriptor.h"
+#include "gfx/sprite.h"
+#include "tools/demo_paint.h"
+#include "tools/sprite_writer.h"
+
 #include "core/safeguards.h"
 
+using namespace paint;
+
 namespace {
-
-// The palette.
-constexpr uint32_t INK = 0x081020;          // outlines
-constexpr uint32_t STEEL_LIGHT = 0xA4BCD8;  // bevel light
-constexpr uint32_t STEEL = 0x5C7AA0;        // bevel body
-constexpr uint32_t STEEL_DARK = 0x2C3E5A;   // bevel shade
-constexpr uint32_t NIGHT = 0x18243A;        // pop-up and panel fill
-constexpr uint32_t GOLD = 0xE8B84A;         // accents
-
-uint32_t Mix(uint32_t a, uint32_t b, double t)
-{
-    if (t < 0) t = 0;
-    if (t > 1) t = 1;
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 
 // Colour of a bevel ring at depth d from the outside; lit: the ring faces the light (top, left).
 uint32_t FrameRing(int d, bool lit)
@@ -91,16 +78,6 @@ DemoArt BevelPiece(int n, int sides, uint32_t (*ring)(int, bool), uint32_t centr
     return art;
 }
 
-bool InsidePolygon(const double* xs, const double* ys, int count, double px, double py)
-{
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++) {
-        if ((ys[i] > py) != (ys[j] > py) && px < (xs[j] - xs[i]) * (py - ys[i]) / (ys[j] - ys[i]) + xs[i])
-            inside = !inside;
-    }
-    return inside;
-}
-
 }  // namespace
 
 std::vector<uint16_t> DemoArt::To555(uint16_t key) const
@@ -116,6 +93,28 @@ std::vector<uint16_t> DemoArt::To555(uint16_t key) const
         out[i] = p == key ? uint16_t(p ^ 1) : p;
     }
     return out;
+}
+
+std::string DemoSpritePath(const char* folder, const char* name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path + "sprites/" + name;
+}
+
+int SaveDemoSprite(const DemoArt& art, const char* path, uint16_t key)
+{
+    bool keyed = false;
+    for (uint8_t o : art.opaque) keyed = keyed || !o;
+    Sprite* sprite = MakeSprite16(art.width, art.height, art.To555(key), key, keyed ? IMAGE_COLOR_KEY : 0);
+    if (!sprite) return 0;
+    // A blank sprite holds its full width as a row size in bytes; a sprite file holds it in pixels,
+    // which is what the frame and pop-up layouts measure the pieces with.
+    sprite->descriptor.fullWidth = uint16_t(art.width);
+    sprite->descriptor.fullHeight = uint16_t(art.height);
+    int ok = WriteSpriteFile(sprite, path);
+    delete sprite;
+    return ok;
 }
 
 DemoArt DrawFramePiece(int piece)
@@ -149,27 +148,22 @@ DemoArt DrawPopupPiece(int piece)
     return BevelPiece(POPUP_BORDER, sides[piece % 9], PopupRing, NIGHT);
 }
 
-DemoArt DrawTextButtonPiece(int number)
+DemoArt DrawCapsulePiece(const CapsuleLook& look, int state, int part)
 {
-    int state = number % 3, part = number / 3;
-    const int w = TEXT_BUTTON_PIECE_WIDTH, h = TEXT_BUTTON_HEIGHT;
-    uint32_t top, bottom;
-    switch (state) {
-    case 1: top = 0x1A2A46, bottom = 0x3A5680; break;  // pressed: the light comes from below
-    case 2: top = 0x6A90C4, bottom = 0x30507E; break;  // hover
-    default: top = 0x4C6C98, bottom = 0x22365A; break;
-    }
+    const bool pressed = state == 1 || state == 3, hover = state >= 2;
+    const int w = part == 0 ? look.leftWidth : part == 1 ? look.middleWidth : look.rightWidth, h = look.height;
+    const uint32_t top = look.top[state & 3], bottom = look.bottom[state & 3];
     DemoArt art(w, h);
     for (int y = 0; y < h; y++) {
         uint32_t body = Mix(top, bottom, double(y) / (h - 1));
         for (int x = 0; x < w; x++) {
             uint32_t c = body;
             if (y == 0 || y == h - 1) c = INK;
-            else if (y == 1) c = state == 1 ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.6);
-            else if (y == h - 2) c = state == 1 ? Mix(body, STEEL_LIGHT, 0.4) : Mix(body, INK, 0.5);
+            else if (y == 1) c = pressed ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.6);
+            else if (y == h - 2) c = pressed ? Mix(body, STEEL_LIGHT, 0.4) : Mix(body, INK, 0.5);
             if (part == 0) {
                 if (x == 0) c = INK;
-                else if (x == 1 && y > 0 && y < h - 1) c = state == 1 ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.5);
+                else if (x == 1 && y > 0 && y < h - 1) c = pressed ? STEEL_DARK : Mix(body, STEEL_LIGHT, 0.5);
             } else if (part == 2) {
                 if (x == w - 1) c = INK;
                 else if (x == w - 2 && y > 0 && y < h - 1) c = Mix(body, INK, 0.5);
@@ -177,8 +171,11 @@ DemoArt DrawTextButtonPiece(int number)
             art.Set(x, y, c);
         }
     }
-    // Rounded ends: the outermost corner pixels are transparent, the next ones outline.
-    if (part != 1) {
+    if (part != 1 && look.radius > 1) {
+        // The far corners of a box twice the piece's width, so that only the outer side is rounded.
+        RoundCorners(art, part == 0 ? 0 : -w, 0, 2 * w, look.flatBottom ? 2 * h : h, look.radius);
+    } else if (part != 1) {
+        // Rounded ends: the outermost corner pixels are transparent, the next ones outline.
         int edge = part == 0 ? 0 : w - 1, inner = part == 0 ? 1 : w - 2;
         for (int y : {0, h - 1}) {
             art.Clear(edge, y);
@@ -187,11 +184,21 @@ DemoArt DrawTextButtonPiece(int number)
         art.Set(edge, 1, INK);
         art.Set(edge, h - 2, INK);
     }
-    // A gold line marks the hovered button.
-    if (state == 2)
+    // A gold line marks the button under the mouse.
+    if (hover)
         for (int x = 0; x < w; x++)
             if (part == 1 || (part == 0 && x >= 2) || (part == 2 && x <= w - 3)) art.Set(x, h - 3, GOLD);
     return art;
+}
+
+DemoArt DrawTextButtonPiece(int number)
+{
+    static const CapsuleLook look = {
+        TEXT_BUTTON_HEIGHT, TEXT_BUTTON_PIECE_WIDTH, TEXT_BUTTON_PIECE_WIDTH, TEXT_BUTTON_PIECE_WIDTH, 1, false,
+        {0x4C6C98, 0x1A2A46, 0x6A90C4, 0x1A2A46},  // pressed: the light comes from below
+        {0x22365A, 0x3A5680, 0x30507E, 0x3A5680},
+    };
+    return DrawCapsulePiece(look, number % 3, number / 3);
 }
 
 DemoArt DrawMouseCursor()

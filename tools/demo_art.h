@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Pixels 0x00RRGGBB row after row; a pixel may be transparent.
@@ -29,6 +30,14 @@ struct DemoArt {
     std::vector<uint16_t> To555(uint16_t key) const;
 };
 
+// Pure green in 5-5-5: the colour key of the screens' sprites.
+constexpr uint16_t DEMO_GREEN_KEY = 0x03E0;
+// The path of a file of folder's "sprites" folder.
+std::string DemoSpritePath(const char* folder, const char* name);
+// Writes the artwork as a 16-bit .spr file of 5-5-5 pixels, with the colour key when any pixel is
+// transparent; 1/0.
+int SaveDemoSprite(const DemoArt& art, const char* path, uint16_t key);
+
 // Edge length of every frame piece of the requester frame.
 constexpr int FRAME_PIECE_SIZE = 8;
 // Piece 0..7 of the requester frame, in the order top-left, top, top-right, right, bottom-right, bottom,
@@ -41,6 +50,17 @@ constexpr int DIALOG_BORDER = 5;
 // Piece 0..7 of the dialogs' window files, in the order of the frame pieces: a thin bevel on the outer
 // sides, transparent inside, so that the window's own fill shows through.
 DemoArt DrawDialogPiece(int piece);
+
+// The look of a text-button family: the pieces' height, the widths of the left, middle and right pieces, the
+// radius of the rounded ends (flat bottom: only the top corners are round), and each
+// state's body gradient from top to bottom (0 normal, 1 selected, 2 under the mouse, 3 both).
+struct CapsuleLook {
+    int height, leftWidth, middleWidth, rightWidth, radius;
+    bool flatBottom;
+    uint32_t top[4], bottom[4];
+};
+// Piece part (0 left, 1 middle, 2 right) of state set 0..3.
+DemoArt DrawCapsulePiece(const CapsuleLook& look, int state, int part);
 
 // Height of the requester button pieces and the width of each of them.
 constexpr int TEXT_BUTTON_HEIGHT = 22;

@@ -7,6 +7,8 @@
 #include "gfx/sprite.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/demo_art_flags.h"
+#include "tools/demo_art_gadgets.h"
 #include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
 #include "tools/language_compiler.h"
@@ -67,20 +69,7 @@ int WritePicture(const DemoArt& art, const std::string& path)
 constexpr uint16_t SPRITE_KEY = 0x7C1F;
 
 // A 16-bit sprite of the artwork, with the colour key when any pixel is transparent.
-int WriteSprite(const DemoArt& art, const std::string& path)
-{
-    bool keyed = false;
-    for (uint8_t o : art.opaque) keyed = keyed || !o;
-    Sprite* sprite = MakeSprite16(art.width, art.height, art.To555(SPRITE_KEY), SPRITE_KEY, keyed ? IMAGE_COLOR_KEY : 0);
-    if (!sprite) return 0;
-    // A blank sprite holds its full width as a row size in bytes; a sprite file holds it in pixels,
-    // which is what the frame and pop-up layouts measure the pieces with.
-    sprite->descriptor.fullWidth = uint16_t(art.width);
-    sprite->descriptor.fullHeight = uint16_t(art.height);
-    int ok = WriteSpriteFile(sprite, path.c_str());
-    delete sprite;
-    return ok;
-}
+int WriteSprite(const DemoArt& art, const std::string& path) { return SaveDemoSprite(art, path.c_str(), SPRITE_KEY); }
 
 // The fonts by the names the program loads, rendered from the free DejaVu faces (weight 1 bold).
 const struct {
@@ -176,6 +165,8 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     }
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
+    // The sprites, flags and waving flags of the editor's screens.
+    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error)) return 0;
 
     const struct {
         const char* name;

@@ -4,6 +4,7 @@
 #include "app/setup_resources.h"
 #include "core/language.h"
 #include "core/load_class.h"
+#include "gfx/animation.h"
 #include "gfx/canvas.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
@@ -13,6 +14,8 @@
 #include "menu/window.h"
 #include "platform/file.h"
 #include "sound/sound.h"
+#include "tools/demo_art_flags.h"
+#include "tools/demo_art_gadgets.h"
 #include "tools/demo_sounds.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +196,274 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
         }
     }
     delete files;
+}
+
+namespace {
+
+std::unique_ptr<Sprite> LoadSprite(Canvas* canvas, LoadClass* files, const std::string& name, int* error)
+{
+    *error = -1;
+    return std::make_unique<Sprite>(canvas, files, name.c_str(), error, nullptr, 0);
+}
+
+std::string Numbered(const char* base, int number)
+{
+    char name[64];
+    snprintf(name, sizeof name, "%s_%02d.spr", base, number);
+    return name;
+}
+
+int OpaqueAt(Sprite& s, int x, int y) { return s.IsOpaqueAt(s.GetData(), s.GetDataSize(), x, y); }
+uint16_t PixelAt(Sprite& s, int x, int y)
+{
+    const uint8_t* p = s.GetData() + (size_t(y) * s.GetWidth() + x) * 2;
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+// The sprite families of the editor's screens by the names the screens give: text buttons (piece p of
+// state set s numbered s + p S), buttons (one sprite a state), sliders (track, fill and thumb pieces) and
+// gauges (track and fill). seeThrough: the fill shows through the track's groove.
+enum FamilyKind { TEXT_BUTTON, BUTTON, SLIDER, GAUGE };
+const struct {
+    const char* base;
+    FamilyKind kind;
+    int count;
+    bool seeThrough;
+} kFamilies[] = {
+    {"TXTBUTTON01", TEXT_BUTTON, 9, false}, {"txtbutton02", TEXT_BUTTON, 9, false},
+    {"txtbutton03", TEXT_BUTTON, 9, false}, {"txtbutsel00", TEXT_BUTTON, 9, false},
+    {"TXTMRK06", TEXT_BUTTON, 9, false},    {"txtmrk02", TEXT_BUTTON, 12, false},
+    {"writer01", TEXT_BUTTON, 12, false},   {"PFEILE01", BUTTON, 4, false},
+    {"PFEILE02", BUTTON, 4, false},         {"PFEILE03", BUTTON, 4, false},
+    {"PFEILE04", BUTTON, 4, false},         {"PFEILE05", BUTTON, 4, false},
+    {"PFEILE07", BUTTON, 4, false},         {"quadselbox01", BUTTON, 4, false},
+    {"quadselbox02", BUTTON, 4, false},     {"quadselbox03", BUTTON, 4, false},
+    {"E_SUBBUT01", BUTTON, 3, false},       {"E_SUBBUT04", BUTTON, 3, false},
+    {"slider01", SLIDER, 9, true},          {"slider02", SLIDER, 9, true},
+    {"skala01", GAUGE, 6, true},            {"relief01", GAUGE, 6, false},
+    {"relief02", GAUGE, 6, false},          {"treeline00", GAUGE, 6, false},
+    {"treeline01", GAUGE, 6, false},
+};
+
+class DemoScreenArtTest : public DemoHomeTest {
+protected:
+    void SetUp() override
+    {
+        DemoHomeTest::SetUp();
+        files_ = SetupResources((home_ + "/").c_str());
+        ASSERT_NE(files_, nullptr);
+    }
+    void TearDown() override
+    {
+        delete files_;
+        DemoHomeTest::TearDown();
+    }
+    LoadClass* files_ = nullptr;
+};
+
+}  // namespace
+
+// Every sprite series the generator makes loads by its name through the file layer, in both formats.
+TEST_F(DemoScreenArtTest, EveryScreenSpriteLoads)
+{
+    for (int is565 = 0; is565 < 2; is565++) {
+        Canvas canvas;
+        canvas.SetPixelMode(is565);
+        for (int i = 0; i < DEMO_SCREEN_SPRITE_COUNT; i++) {
+            const DemoSpriteSet& set = DEMO_SCREEN_SPRITES[i];
+            for (int n = 0; n < (set.count ? set.count : 1); n++) {
+                std::string name = set.count ? Numbered(set.name, n) : std::string(set.name) + ".spr";
+                int error;
+                auto sprite = LoadSprite(&canvas, files_, name, &error);
+                EXPECT_EQ(error, 0) << name;
+                EXPECT_GT(sprite->GetWidth(), 0) << name;
+            }
+        }
+    }
+    // Media names on disk are lower case; the file layer finds them under any spelling.
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((home_ + "/sprites").c_str(), &entries));
+    for (const platform::DirEntry& e : entries) {
+        std::string lower = e.name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(tolower(c)); });
+        EXPECT_EQ(e.name, lower);
+    }
+}
+
+// Each family has its count of pieces, numbered as the toolkit composes them, with the sizes its layout
+// needs: text-button pieces of one height and one width per part, buttons alike in every state, slider
+// tracks and fills alike, fill pieces marked in magenta, buttons keyed where they let clicks through.
+TEST_F(DemoScreenArtTest, FamiliesHaveTheirPiecesAndSizes)
+{
+    for (int is565 = 0; is565 < 2; is565++) {
+        Canvas canvas;
+        canvas.SetPixelMode(is565);
+        const uint16_t magenta = uint16_t(canvas.MakeColor(255, 0, 255));
+        for (const auto& f : kFamilies) {
+            std::vector<std::unique_ptr<Sprite>> pieces;
+            for (int n = 0; n < f.count; n++) {
+                int error;
+                pieces.push_back(LoadSprite(&canvas, files_, Numbered(f.base, n), &error));
+                ASSERT_EQ(error, 0) << f.base << " " << n;
+            }
+            int error;
+            LoadSprite(&canvas, files_, Numbered(f.base, f.count), &error);
+            EXPECT_NE(error, 0) << f.base << " ends at " << f.count;
+            auto w = [&](int n) { return pieces[size_t(n)]->GetWidth(); };
+            auto h = [&](int n) { return pieces[size_t(n)]->GetHeight(); };
+            switch (f.kind) {
+            case TEXT_BUTTON: {
+                const int states = f.count / 3;
+                for (int n = 0; n < f.count; n++) {
+                    EXPECT_EQ(h(n), h(0)) << f.base << " " << n;
+                    EXPECT_EQ(w(n), w(n / states * states)) << f.base << " " << n;
+                }
+                break;
+            }
+            case BUTTON:
+                for (int n = 0; n < f.count; n++) {
+                    EXPECT_EQ(w(n), w(0)) << f.base << " " << n;
+                    EXPECT_EQ(h(n), h(0)) << f.base << " " << n;
+                    int opaque = 0, total = w(n) * h(n);
+                    for (int y = 0; y < h(n); y++)
+                        for (int x = 0; x < w(n); x++) opaque += OpaqueAt(*pieces[size_t(n)], x, y);
+                    EXPECT_GT(opaque, total / 4) << f.base << " " << n;
+                    EXPECT_EQ(opaque < total, (pieces[size_t(n)]->GetFlags() & IMAGE_COLOR_KEY) != 0) << f.base;
+                }
+                break;
+            case SLIDER:
+            case GAUGE:
+                for (int n = 0; n < 6; n++) {
+                    EXPECT_EQ(w(n), w(n % 3)) << f.base << " " << n;
+                    EXPECT_EQ(h(n), h(n % 3)) << f.base << " " << n;
+                    if (n < 3) continue;
+                    Sprite& fill = *pieces[size_t(n)];
+                    Sprite& track = *pieces[size_t(n % 3)];
+                    int marked = 0, hidden = 0;
+                    for (int y = 0; y < h(n); y++)
+                        for (int x = 0; x < w(n); x++) {
+                            if (!OpaqueAt(fill, x, y) || PixelAt(fill, x, y) != magenta) continue;
+                            marked++;
+                            hidden += OpaqueAt(track, x, y);
+                        }
+                    EXPECT_GT(marked, 0) << f.base << " " << n;
+                    if (f.seeThrough) {
+                        EXPECT_EQ(hidden, 0) << f.base << " " << n;
+                    }
+                }
+                for (int n = 6; n < f.count; n++) {
+                    EXPECT_TRUE(w(n) == w(6) && h(n) == h(6)) << f.base << " " << n;
+                }
+                break;
+            }
+        }
+
+        // The switch's picture shows through its middle; its rim takes the clicks.
+        int error;
+        auto box = LoadSprite(&canvas, files_, "QUADSELBOX02_01.spr", &error);
+        ASSERT_EQ(error, 0);
+        EXPECT_EQ(OpaqueAt(*box, 8 + 32, 6 + 32), 0);
+        EXPECT_EQ(OpaqueAt(*box, 3, 38), 1);
+    }
+}
+
+// Where a screen places a gadget at a size, its sprite fits.
+TEST_F(DemoScreenArtTest, SpritesFitTheScreensLayouts)
+{
+    Canvas canvas;
+    const struct {
+        const char* name;
+        int minWidth, maxWidth, minHeight, maxHeight;
+    } fits[] = {
+        {"txtmrk02_00.spr", 1, 999, 1, 11},        // list rows lie 11 pixels apart
+        {"TXTBUTTON01_00.spr", 1, 999, 1, 30},     // the squad's buttons lie 30 apart
+        {"txtbutsel00_00.spr", 1, 999, 1, 18},     // the directory button above its label's row
+        {"PFEILE05_00.spr", 1, 29, 1, 999},        // a value slider starts 29 pixels right of its minus arrow
+        {"PFEILE07_00.spr", 1, 29, 1, 999},
+        {"PFEILE04_00.spr", 1, 999, 1, 47},        // a scroll bar starts 47 pixels below its up arrow
+        {"PFEILE02_00.spr", 1, 999, 1, 35},        // the plain list's buttons start 35 below the down arrow
+        {"quadselbox01_00.spr", 8 + 94, 139, 10 + 64, 100},  // holds a flag at 8,10; boxes 139 x 100 apart
+        {"quadselbox02_00.spr", 8 + 64, 999, 6 + 64, 76},    // frames a cup at 8,6 above the name row
+        {"picarea02_00.spr", 9 + 64, 999, 9 + 64, 999},      // frames a picture 8 or 9 pixels in
+        {"be_stars00.spr", 1, 31, 1, 999},         // rating stars lie 31 apart
+        {"writer01_00.spr", 1, 70, 1, 999},        // the two tabs lie 140 apart
+        {"q_mark_064.spr", 64, 64, 64, 64},  {"q_mark_032.spr", 32, 32, 32, 32},
+        {"VL64_000.spr", 64, 64, 64, 64},    {"vl32_000.spr", 32, 32, 32, 32},
+        {"PLAY64X64_37.spr", 64, 64, 64, 64}, {"Pok064_02.spr", 64, 64, 64, 64},
+        {"udtree_05.spr", 1, 94, 1, 64},
+    };
+    for (const auto& f : fits) {
+        int error;
+        auto s = LoadSprite(&canvas, files_, f.name, &error);
+        ASSERT_EQ(error, 0) << f.name;
+        EXPECT_GE(s->GetWidth(), f.minWidth) << f.name;
+        EXPECT_LE(s->GetWidth(), f.maxWidth) << f.name;
+        EXPECT_GE(s->GetHeight(), f.minHeight) << f.name;
+        EXPECT_LE(s->GetHeight(), f.maxHeight) << f.name;
+    }
+    // Captions fit their buttons: the font's line is no taller than the pieces.
+    const struct {
+        const char* piece;
+        const char* font;
+    } captions[] = {
+        {"TXTMRK06_00.spr", "BANKGOTHIC_24.fnt"}, {"txtmrk02_00.spr", "BANKGOTHIC_08.fnt"},
+        {"txtbutsel00_00.spr", "BANKGOTHIC_08.fnt"}, {"TXTBUTTON01_00.spr", "BANKGOTHIC_08.fnt"},
+        {"txtbutton02_00.spr", "BANKGOTHIC_08.fnt"}, {"writer01_00.spr", "BANKGOTHIC_08.fnt"},
+    };
+    for (const auto& c : captions) {
+        int error = -1;
+        Font font(files_, c.font, &error);
+        ASSERT_EQ(error, 0) << c.font;
+        auto s = LoadSprite(&canvas, files_, c.piece, &error);
+        ASSERT_EQ(error, 0) << c.piece;
+        EXPECT_GE(s->GetHeight(), font.lineHeight) << c.piece;
+    }
+}
+
+// 84 nation flags of their own, the two group flags and the neutral one, large as opaque sprites and
+// small as waving animations that loop.
+TEST_F(DemoScreenArtTest, NationFlagsInBothSizes)
+{
+    for (int is565 = 0; is565 < 2; is565++) {
+        Canvas canvas;
+        canvas.SetPixelMode(is565);
+        std::set<std::vector<uint8_t>> large, small;
+        for (int code = -1; code <= 85; code++) {
+            char name[64];
+            if (code < 0) snprintf(name, sizeof name, "neutralflag94x64.spr");
+            else snprintf(name, sizeof name, "FLAG94X64_%02d.spr", code);
+            int error;
+            auto flag = LoadSprite(&canvas, files_, name, &error);
+            ASSERT_EQ(error, 0) << name;
+            EXPECT_EQ(flag->GetWidth(), 94) << name;
+            EXPECT_EQ(flag->GetHeight(), 64) << name;
+            EXPECT_EQ(flag->GetFlags() & IMAGE_COLOR_KEY, 0) << name;
+            large.insert(std::vector<uint8_t>(flag->GetData(), flag->GetData() + flag->GetDataSize()));
+            if (code < 2) continue;
+
+            snprintf(name, sizeof name, "flag32x22_%02d.ani", code);
+            error = -1;
+            Animation wave(&canvas, files_, name, &error);
+            ASSERT_EQ(error, 0) << name;
+            int w, h, left, top;
+            wave.GetBounds(&w, &h, &left, &top);
+            EXPECT_TRUE(w == 32 && h == 22 && left == 0 && top == 0) << name;
+            ASSERT_EQ(wave.FrameCount(), DEMO_FLAG_WAVE_FRAMES) << name;
+            small.insert(std::vector<uint8_t>(wave.FrameData(0), wave.FrameData(0) + wave.FrameSize(0)));
+            // Sequence 0 plays every frame and starts again: the flag never stops waving.
+            int player = wave.NewInstance(-1);
+            ASSERT_EQ(wave.Play(player, 0), 1) << name;
+            std::set<int> shown;
+            for (uint32_t t = 0; t <= 3000; t += 50) {
+                wave.UpdateAt(player, t, nullptr, nullptr);
+                shown.insert(wave.Instance(player)->currentFrame);
+                EXPECT_TRUE(wave.Instance(player)->playing && !wave.Instance(player)->held) << name << " at " << t;
+            }
+            EXPECT_EQ(int(shown.size()), DEMO_FLAG_WAVE_FRAMES) << name;
+        }
+        EXPECT_EQ(large.size(), 87u);
+        EXPECT_EQ(small.size(), 84u);
+    }
 }
 
 // The default club sound is a WAVE and the sample a PSFWave; both stream by the names the club page
