@@ -5,7 +5,7 @@
 #include "core/named_lock.h"
 #include "gfx/canvas.h"
 #include "gfx/font.h"
-#include "menu/dlg_record.h"
+#include "menu/gadget_support.h"
 #include "menu/key_table.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
@@ -22,8 +22,6 @@ constexpr int KEY_TAB = 9;
 constexpr int KEY_RETURN = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr uint32_t DLG_TYPE_INPUT = 113;
-constexpr int DLG_TEXT_SIZE = 512;
-constexpr int DLG_AFTER_TEXT = DLG_OWN + DLG_TEXT_SIZE;
 const char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _.";
 
 // The time of the last left press on any input, for double clicks.
@@ -155,11 +153,8 @@ const Rect& Input::CaretRect()
 void Input::Draw(Canvas* canvas, int x0, int y0)
 {
     if (!canvas || !font) return;
-    int cl, ct, cr, cb;
-    canvas->GetClip(&cl, &ct, &cr, &cb);
-    const Rect clip = Rect{cl, ct, cr, cb}.Intersect(rect.Offset(x0, y0));
-    if (clip.IsEmpty()) return;
-    canvas->SetClip(clip.left, clip.top, clip.right, clip.bottom);
+    ClipScope clip(canvas, rect.Offset(x0, y0));
+    if (clip.Empty()) return;
     const int x = originX + x0, y = originY + y0;
     if (editing && selectAll) {
         if (!text[0]) {
@@ -176,17 +171,11 @@ void Input::Draw(Canvas* canvas, int x0, int y0)
         const Rect bar = CaretRect().Offset(x0, y0);
         canvas->FillRect(&bar, colourCaret, 1);
     }
-    canvas->SetClip(cl, ct, cr, cb);
 }
 
 void Input::Export(DlgRecord* record)
 {
-    record->PutU32(DLG_KIND, DLG_TYPE_INPUT);
-    char name[CACHE_KEY_SIZE] = {};
-    if (window && window->menu) window->menu->GetFontName(font, name);
-    record->PutText(DLG_NAME, DLG_NAME_SIZE, name);
-    record->PutText(DLG_OWN, DLG_TEXT_SIZE, text.data());
-    record->PutU32(DLG_AFTER_TEXT, 1);
+    ExportFontAndText(record, DLG_TYPE_INPUT, window, font, text.data());
     const uint32_t colours[4] = {colourNormal, colourEditing, colourHover, colourCaret};
     for (int i = 0; i < 4; i++) record->PutU32(DLG_AFTER_TEXT + 4 + 4 * i, colours[i]);
 }

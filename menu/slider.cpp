@@ -5,7 +5,7 @@
 #include "core/strings.h"
 #include "gfx/canvas.h"
 #include "gfx/sprite.h"
-#include "menu/dlg_record.h"
+#include "menu/gadget_support.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
 
@@ -452,13 +452,8 @@ void Slider::DrawFill(Canvas* canvas, int x, int y)
         }
         band = vertical ? Rect{fx, fy + h - to, fx + w, fy + h - from} : Rect{fx + from, fy, fx + to, fy + h};
     }
-    int cl, ct, cr, cb;
-    canvas->GetClip(&cl, &ct, &cr, &cb);
-    const Rect clip = band.Intersect(Rect{cl, ct, cr, cb});
-    if (clip.IsEmpty()) return;
-    canvas->SetClip(clip.left, clip.top, clip.right, clip.bottom);
-    fillImage->Draw(canvas, fx, fy);
-    canvas->SetClip(cl, ct, cr, cb);
+    ClipScope clip(canvas, band);
+    if (!clip.Empty()) fillImage->Draw(canvas, fx, fy);
 }
 
 void Slider::DrawTrack(Canvas* canvas, int x, int y)
@@ -472,15 +467,11 @@ void Slider::DrawTrack(Canvas* canvas, int x, int y)
     drawAt(trackPieces[2].sprite, trackPositions[2]);
     const int middle = FullAlong(trackPieces[1].sprite);
     if (middle < 1) return;
-    int cl, ct, cr, cb;
-    canvas->GetClip(&cl, &ct, &cr, &cb);
     // The last repetition is cut where the end piece begins.
-    Rect before = vertical ? Rect{cl, ct, cr, y + trackPositions[2]} : Rect{cl, ct, x + trackPositions[2], cb};
-    before = before.Intersect(Rect{cl, ct, cr, cb});
-    if (before.IsEmpty()) return;
-    canvas->SetClip(before.left, before.top, before.right, before.bottom);
+    const int far = 1 << 30;
+    ClipScope clip(canvas, vertical ? Rect{-far, -far, far, y + trackPositions[2]} : Rect{-far, -far, x + trackPositions[2], far});
+    if (clip.Empty()) return;
     for (int along = trackPositions[1]; along < trackPositions[2]; along += middle) drawAt(trackPieces[1].sprite, along);
-    canvas->SetClip(cl, ct, cr, cb);
 }
 
 void Slider::DrawThumb(Canvas* canvas, int t, int x, int y)

@@ -4,7 +4,7 @@
 
 #include "gfx/canvas.h"
 #include "gfx/font.h"
-#include "menu/dlg_record.h"
+#include "menu/gadget_support.h"
 #include "menu/menu_system.h"
 #include "menu/style_block.h"
 #include "menu/window.h"
@@ -19,9 +19,6 @@ namespace {
 constexpr char CODE_LF = 10;
 constexpr char CODE_CR = 13;
 constexpr uint32_t DLG_TYPE_TEXT = 103;
-// The kind's part of an export record: the text, then the flag and the settings.
-constexpr int DLG_TEXT_SIZE = 512;
-constexpr int DLG_AFTER_TEXT = DLG_OWN + DLG_TEXT_SIZE;
 
 bool IsBreak(char c) { return c == CODE_LF || c == CODE_CR; }
 
@@ -343,11 +340,8 @@ int Text::DrawStyled(Canvas* canvas)
 void Text::Draw(Canvas* canvas, int x0, int y0)
 {
     if (!canvas || !font || text.empty()) return;
-    int cl, ct, cr, cb;
-    canvas->GetClip(&cl, &ct, &cr, &cb);
-    const Rect clip = Rect{cl, ct, cr, cb}.Intersect(rect.Offset(x0, y0));
-    if (clip.IsEmpty()) return;
-    canvas->SetClip(clip.left, clip.top, clip.right, clip.bottom);
+    ClipScope clip(canvas, rect.Offset(x0, y0));
+    if (clip.Empty()) return;
     const int height = rect.bottom - rect.top;
     const int content = styled ? lineCount : font->lineHeight * std::max(lineCount, 1);
     int y = originY + y0;
@@ -367,17 +361,11 @@ void Text::Draw(Canvas* canvas, int x0, int y0)
         font->SetPos(x, y, alignment);
         font->Print(canvas, p);
     }
-    canvas->SetClip(cl, ct, cr, cb);
 }
 
 void Text::Export(DlgRecord* record)
 {
-    record->PutU32(DLG_KIND, DLG_TYPE_TEXT);
-    char name[CACHE_KEY_SIZE] = {};
-    if (window && window->menu) window->menu->GetFontName(font, name);
-    record->PutText(DLG_NAME, DLG_NAME_SIZE, name);
-    record->PutText(DLG_OWN, DLG_TEXT_SIZE, hasSource ? source.c_str() : "");
-    record->PutU32(DLG_AFTER_TEXT, 1);
+    ExportFontAndText(record, DLG_TYPE_TEXT, window, font, hasSource ? source.c_str() : "");
     record->PutU32(DLG_AFTER_TEXT + 4, colour);
     record->PutU32(DLG_AFTER_TEXT + 8, uint32_t(alignment));
     record->PutU32(DLG_AFTER_TEXT + 12, uint32_t(int32_t(boxWidth)));
