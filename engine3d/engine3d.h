@@ -225,8 +225,10 @@ private:
     void UpdateNodes(SceneNode* node, Model3D* model, int instance, int blended, int depth);
     // The steps of LoadModel: before the file is read, the file itself, what is derived afterwards.
     int BeginModel(Model3D* model, int instanceCount, int isStatic, int kitMode, const KitRequest* kit);
-    int ReadModelFile(const uint8_t* data, size_t size, Model3D* model, int kitMode);
+    int ParseModel(const uint8_t* data, size_t size, Model3D* model, int kitMode);
     int FinishModel(Model3D* model, const uint8_t* mae, size_t maeSize);
+    // Every mesh with vertices taken to world space, widening the model's box, or without one each mesh's own.
+    void WidenBoxes(Model3D* model, int instance, float* modelBox);
     // Start and length from the key times; MODEL_ERROR_CHUNK for an animation beyond the limit.
     int FinishAnimation(Model3D* model, int animation);
 };

@@ -40,7 +40,7 @@ void Engine3D::EvaluateNode(SceneNode* node, Model3D* model, int instance, int b
 
     const ModelInstance& in = model->instances[instance];
     const bool stride = blended && node == model->strideNode;
-    float v[NODE_TRACKS];
+    float v[NODE_TRACKS] = {};
     for (int k = 0; k < NODE_TRACKS; k++) {
         AnimTrack* track = &node->tracks[k];
         if (!blended) {

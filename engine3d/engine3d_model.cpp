@@ -553,7 +553,7 @@ int Engine3D::LoadModel(const char* fileName, Model3D* model, int instanceCount,
     if (result) return result;
     std::vector<uint8_t> bytes;
     if ((result = ReadWholeFile(files, fileName, &bytes)) != 0) return result;
-    if ((result = ReadModelFile(bytes.data(), bytes.size(), model, kitMode)) != 0) return result;
+    if ((result = ParseModel(bytes.data(), bytes.size(), model, kitMode)) != 0) return result;
     if (!model->skinned) return FinishModel(model, nullptr, 0);
     // The weights lie beside the model: its name with ".mae" for its last four characters.
     std::string maeName = fileName;
@@ -569,7 +569,7 @@ int Engine3D::LoadModelBytes(const uint8_t* cof, size_t cofSize, const uint8_t* 
                              int instanceCount, int isStatic, int kitMode, const KitRequest* kit)
 {
     int result = BeginModel(model, instanceCount, isStatic, kitMode, kit);
-    if (!result) result = ReadModelFile(cof, cofSize, model, kitMode);
+    if (!result) result = ParseModel(cof, cofSize, model, kitMode);
     if (!result) result = FinishModel(model, model->skinned ? mae : nullptr, maeSize);
     return result;
 }
@@ -598,7 +598,7 @@ int Engine3D::BeginModel(Model3D* model, int instanceCount, int isStatic, int ki
     return 0;
 }
 
-int Engine3D::ReadModelFile(const uint8_t* data, size_t size, Model3D* model, int kitMode)
+int Engine3D::ParseModel(const uint8_t* data, size_t size, Model3D* model, int kitMode)
 {
     ModelReader reader(*this, model, data, size, kitMode, 0);
     int result = reader.ReadChunks();

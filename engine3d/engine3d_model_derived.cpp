@@ -118,8 +118,9 @@ int Engine3D::ReadSkinWeights(const uint8_t* data, size_t size, Model3D* model)
         for (uint32_t b = 0; b < boneCount; b++) {
             double w = r.F64();
             const Mesh3D* m = ListedMesh(*this, model, bones[b]);
-            // Weights of 0, above 1 (or NaN) and of bones the model lacks carry nothing.
-            if (m && m->node && w > 0.0 && w <= 1.0) list.push_back({&m->node->finalMatrix, float(w)});
+            // Weights of 0 (also once in single precision), above 1 (or NaN) and of bones the model
+            // lacks carry nothing.
+            if (m && m->node && w > 0.0 && w <= 1.0 && float(w) > 0.0f) list.push_back({&m->node->finalMatrix, float(w)});
         }
         Vertex3D& vertex = skin->vertices[v];
         delete[] vertex.bones;
@@ -203,6 +204,16 @@ void Engine3D::RecordAnkles(Model3D* model, int animation)
     }
 }
 
+void Engine3D::WidenBoxes(Model3D* model, int instance, float* modelBox)
+{
+    for (int i = 0; i < model->meshCount; i++) {
+        Mesh3D* m = ListedMesh(*this, model, i);
+        if (!m || m->vertexCount == 0) continue;
+        TransformVertices(model, instance, m, TRANSFORM_WORLD);
+        for (int v = 0; v < m->vertexCount; v++) WidenBox(modelBox ? modelBox : m->box, m->vertices[v].worldPosition);
+    }
+}
+
 void Engine3D::AnimatedBounds(Model3D* model, int instance)
 {
     if (!model->instances || instance < 0 || instance >= model->instanceCount) return;
@@ -213,12 +224,7 @@ void Engine3D::AnimatedBounds(Model3D* model, int instance)
         float t = 2.0f * float(k);
         SetInstanceAnimation(model, instance, t, t, 0.0f, a, a);
         UpdateHierarchyBlended(model->root, model, instance);
-        for (int i = 0; i < model->meshCount; i++) {
-            Mesh3D* m = ListedMesh(*this, model, i);
-            if (!m || m->vertexCount == 0) continue;
-            TransformVertices(model, instance, m, TRANSFORM_WORLD);
-            for (int v = 0; v < m->vertexCount; v++) WidenBox(model->box, m->vertices[v].worldPosition);
-        }
+        WidenBoxes(model, instance, model->box);
     }
 }
 
@@ -232,11 +238,6 @@ void Engine3D::StaticBounds(Model3D* model, int instance)
     for (int k = 0; 2.0f * float(k) <= length; k++) {
         SetInstanceTime(model, instance, 2.0f * float(k) * 0.05f);
         UpdateHierarchy(model->root, model, instance);
-        for (int i = 0; i < model->meshCount; i++) {
-            Mesh3D* m = ListedMesh(*this, model, i);
-            if (!m || m->vertexCount == 0) continue;
-            TransformVertices(model, instance, m, TRANSFORM_WORLD);
-            for (int v = 0; v < m->vertexCount; v++) WidenBox(m->box, m->vertices[v].worldPosition);
-        }
+        WidenBoxes(model, instance, nullptr);
     }
 }

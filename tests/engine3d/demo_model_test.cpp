@@ -151,7 +151,9 @@ TEST_F(DemoModels, EveryNodeKeysEachAnimationThrough)
                 ASSERT_GE(t->keyCount, 2) << a << " " << k;
                 EXPECT_FLOAT_EQ(t->keys[0].time, info.firstKeyTime);
                 EXPECT_FLOAT_EQ(t->keys[t->keyCount - 1].time, info.lastKeyTime);
-                if (k >= 6 && k < 9) EXPECT_GT(t->keys[0].value, 0.9f);
+                if (k >= 6 && k < 9) {
+                    EXPECT_GT(t->keys[0].value, 0.9f);
+                }
             }
         }
     }

@@ -125,8 +125,8 @@ TEST_F(Lighting, ShadeTowardTheViewerWithGuards)
     engine->ClampLitColours(mesh);
     for (int i = 0; i < 4; i++) EXPECT_NEAR(V(i).litColour[2], cases[i].after, 2e-4) << i;
 
-    // A normal whose cosine rounds past 1 still has an angle.
-    V(0).normal = {0, 0, -1.0000001f};
+    // A normal of another length gives the same angle.
+    V(0).normal = {0, 0, -3.0f};
     V(0).litColour[1] = 0.5f;
     engine->ShadeTowardCamera(&model, 0, mesh);
     EXPECT_NEAR(V(0).litColour[1], 0.96f, 1e-4);

@@ -368,7 +368,9 @@ TEST_F(SkinWeights, BadWeightFilesAreRefusedWhole)
         SCOPED_TRACE(c.what);
         PutModel("skin.mae", c.bytes);
         EXPECT_EQ(Load("skin.cof"), c.code);
-        if (c.code == 0) EXPECT_EQ(BoneCount(), c.bones);
+        if (c.code == 0) {
+            EXPECT_EQ(BoneCount(), c.bones);
+        }
         EXPECT_TRUE(NoHandleOpen("skin.cof"));
     }
     // Without weights the skinned model still loads.
