@@ -49,8 +49,9 @@ const char* const kDataFolders[] = {
     "pics\\player\\", "editor\\", "szenario\\", "export\\",
 };
 
-// Adds the page's menu buttons. Its texts (title, version, the buttons' labels) come with the
-// toolkit's Text gadget; until then the page is built without them.
+// Adds the page's menu buttons. Its texts come with the toolkit's Text gadget; until then the page is
+// built without them: the title and the version line of the table, and before each button its label,
+// the button's text in the page font in 0x0C1C2D, centred on the page's label x, MENU_LABEL_DROP below.
 void AddMenuPageGadgets(Window* window, const MenuPageGadget* rows, int count)
 {
     for (int i = 0; i < count; i++) {

@@ -15,7 +15,6 @@
 #include "platform/window_event.h"
 #include "tests/menu/menu_test_support.h"
 #include "tools/demo_home.h"
-#include "tools/language_compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +25,8 @@ namespace {
 
 void LoadDemoTexts()
 {
-    std::vector<unsigned char> source;
-    ASSERT_TRUE(platform::ReadWholeFile((std::string(DemoHomeSourceDir()) + "/texts.txt").c_str(), &source));
-    std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(CompileLanguageSource(std::string(source.begin(), source.end()), &bytes, &error)) << error;
-    LoadLanguageBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(LoadDemoLanguage(&error)) << error;
 }
 
 class ApplicationTest : public ::testing::Test {

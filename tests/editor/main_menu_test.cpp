@@ -14,7 +14,6 @@
 #include "menu/window_proc.h"
 #include "platform/file.h"
 #include "tools/demo_home.h"
-#include "tools/language_compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +27,17 @@
 
 namespace {
 
-void LoadTexts(const char* folder)
+void LoadDemoTexts()
 {
-    std::vector<unsigned char> source;
-    ASSERT_TRUE(platform::ReadWholeFile((std::string(folder) + "/texts.txt").c_str(), &source));
-    std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(CompileLanguageSource(std::string(source.begin(), source.end()), &bytes, &error)) << error;
-    LoadLanguageBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(LoadDemoLanguage(&error)) << error;
 }
 
 }  // namespace
 
 TEST(StartMenuTable, IdsPlacesAndTexts)
 {
-    LoadTexts(DemoHomeSourceDir());
+    LoadDemoTexts();
     std::set<int> ids;
     for (int i = 0; i < START_MENU_GADGET_COUNT; i++) {
         const MenuPageGadget& g = START_MENU_GADGETS[i];
@@ -67,7 +62,7 @@ protected:
     {
         home = platform::MakeTempDir("twkstart");
         ASSERT_EQ(GenerateDemoHome(home.c_str()), 1);
-        LoadTexts(DemoHomeSourceDir());
+        LoadDemoTexts();
         ASSERT_EQ(SetHomePath(home.c_str()), 1);
         files.reset(SetupResources((home + "/").c_str()));
         menu = std::make_unique<MenuSystem>(&target, nullptr, files.get(), 800, 600);
