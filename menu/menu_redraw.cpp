@@ -1,6 +1,7 @@
 // Redraw of the dirty parts of the screen at the end of every pump step, and the window thread's
 // presenter of lost areas.
 #include "gfx/canvas.h"
+#include "gfx/picture.h"
 #include "gfx/render_target.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
@@ -120,4 +121,22 @@ void MenuSystem::PaintPresent(const Rect* rect)
     }
     display->Present(&area);
     menuLock->Leave();
+}
+
+void MenuSystem::GrabScreen(Picture* picture)
+{
+    if (!picture) return;
+    LockScope guard(*menuLock);
+    if (!display || !canvas || !display->BeginDraw(canvas)) return;
+    picture->GrabFromCanvas(canvas, 0, 0);
+    display->EndDraw(canvas);
+}
+
+int MenuSystem::SaveScreenTGA(const char* fileName)
+{
+    Picture picture(screenWidth, screenHeight, 2);
+    // Without the picture's memory nothing is grabbed or written.
+    if (!picture.pixels) return 0;
+    GrabScreen(&picture);
+    return picture.SaveTGA(canvas, 1, fileName);
 }

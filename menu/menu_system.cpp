@@ -42,7 +42,7 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
       repeatFirstDelay(REPEAT_FIRST_DELAY),
       repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect(),
       nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
-      invalidateRequest(0), mouseState(), clickPoint(), frameSprites(), tooltipFont(nullptr), textStyle()
+      inputBusy(0), invalidateRequest(0), mouseState(), clickPoint(), frameSprites(), tooltipFont(nullptr), textStyle()
 {
     CreateCanvas();
     LoadFrameSprites(FRAME_SPRITE_BASE);
@@ -80,16 +80,22 @@ int MenuSystem::Pump(int measure)
     uint64_t start = measure ? platform::PerfCounter() : 0;
     InputEvent event;
     // Input still in the ring once the quit event is set is never dispatched.
-    if (!QuitEvent().IsSet() && input.Take(&event)) {
-        DispatchInput(event.message, event.wParam, event.x, event.y);
-        // A group change is on screen before the click's messages run.
-        if (redrawNow) {
-            redrawNow = 0;
-            Redraw();
+    if (!QuitEvent().IsSet()) {
+        // Marked before the event leaves the ring, so that it is never seen as done meanwhile.
+        if (input.Pending()) inputBusy.store(1);
+        if (input.Take(&event)) {
+            DispatchInput(event.message, event.wParam, event.x, event.y);
+            // A group change is on screen before the click's messages run.
+            if (redrawNow) {
+                redrawNow = 0;
+                Redraw();
+            }
         }
     }
     RunPostedMessages();
     Update();
+    // A nested modal loop's step ends here too: the program then waits for input.
+    inputBusy.store(0);
     if (!measure) return 0;
     uint64_t frequency = platform::PerfFrequency();
     if (!frequency) return 0;

@@ -140,7 +140,9 @@ public:
     int PushInput(int append, uint32_t message, int32_t wParam, int32_t x, int32_t y);
     // The window's events, on the window thread; 1 where the event was handled.
     int HandleWindowMessage(const platform::WindowEvent& event);
-    int InputPending() const { return input.Pending(); }
+    // Input not yet dealt with: the events in the ring, and one being dispatched until its step has run
+    // its messages and drawn the screen.
+    int InputPending() const { return input.Pending() + inputBusy.load(); }
 
     // Input dispatch (main thread).
     void DispatchInput(uint32_t message, int32_t wParam, int32_t x, int32_t y);
@@ -188,6 +190,10 @@ public:
     // The window thread's presenter of an area the window system lost.
     void PaintPresent(const Rect* rect);
     const Rect& GetDirty() const { return dirty; }
+    // Copies the screen into a 16-bit picture (from the top-left, the picture's size), under the menu lock.
+    void GrabScreen(Picture* picture);
+    // Writes the screen as a run-length TGA file of 5-5-5 pixels; 1/0.
+    int SaveScreenTGA(const char* fileName);
     const Rect& GetUpdateRect() const { return updateRect; }
 
     NamedLock& MenuLock() { return *menuLock; }
@@ -247,6 +253,7 @@ private:
     int32_t ticked;  // 0 until the first tick
     // Held buttons as the window thread saw them, for the key flags of mouse events.
     int32_t leftHeld, rightHeld;
+    std::atomic<int32_t> inputBusy;  // 1 from taking an event until the end of its pump step
     // Set by the window thread after reactivation; the pump then redraws the whole screen.
     std::atomic<int32_t> invalidateRequest;
     MouseState mouseState;
