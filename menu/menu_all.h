@@ -82,6 +82,11 @@ enum GadgetMessage : int {
     GM_SET_COLOUR = 13,
     GM_SET_TEXT = 14,      // b: the text
     GM_GET_TEXT = 15,
+    GM_GET_LINE_COUNT = 16,
+    GM_GET_BOX_HEIGHT = 17,
+    GM_GET_FIRST_LINE = 18,
+    GM_SET_FIRST_LINE = 19,
+    GM_GET_STYLE_TABLE = 20,
     GM_SET_ACTIVE_COLOUR = 21,  // a text button's selected colour, an input's editing colour
     GM_GET_ACTIVE_COLOUR = 22,
     GM_SET_HOVER_COLOUR = 23,
@@ -90,6 +95,9 @@ enum GadgetMessage : int {
     GM_GET_CURSOR_COLOUR = 26,
     GM_SET_FILL_COLOURS = 27,   // b: three u32
     GM_SET_CONTINUOUS = 28,
+    GM_SET_FILTER = 29,
+    GM_GET_FILTER = 30,
+    GM_SET_VERTICAL_MODE = 31,
     GM_KEY = 32,                // a: the MenuKey; non-zero answer: taken
     GM_SET_MINIMUM = 33,
     GM_GET_MINIMUM = 34,
@@ -99,10 +107,16 @@ enum GadgetMessage : int {
     GM_GET_VALUE = 38,          // b: the thumb
     GM_SET_LABEL = 39,          // a: a text gadget id, b: the format
     GM_SET_FILL_FROM_THUMB = 40,
+    GM_GET_FILL_FROM_THUMB = 41,
+    GM_SET_THUMB_COUNT = 42,
+    GM_SET_FILL_WHOLE = 43,
+    GM_SET_CLAMP_MINIMUM = 44,
+    GM_SET_CLAMP_MAXIMUM = 45,
     GM_GET_GAUGE = 46,          // a slider answers whether it only shows a value
     GM_WHEEL = 47,              // a: 1 for a forward turn
     GM_GET_STEP = 48,           // a slider answers its wheel step
     GM_SET_STEP = 49,
+    GM_GET_THUMB_POS = 50,      // a: the thumb, b: two int32 receiving its client position
     GM_FORCE_SIZE = 51,         // b: two int32, width and height
     GM_GET_FONT = 52,
     GM_DISABLED = 53,
@@ -110,10 +124,13 @@ enum GadgetMessage : int {
     GM_GET_CONTENT = 55,        // a static's sprite, animation or picture; a graphic itself
     GM_SET_IMAGE = 56,          // a: owned, b: a SpriteInfo
     GM_GET_IMAGE = 57,
+    GM_SET_ORIENTATION = 58,
+    GM_GET_ORIENTATION = 59,
     GM_BOUND_KEY = 60,          // a: the key
-    GM_REPEAT = 61,
+    GM_REPEAT = 61,             // an auto-repeat step; a slider's paging step
     GM_GET_SPRITE_INFO = 62,    // the address of the first state SpriteInfo
     GM_SET_MAX_LENGTH = 63,
+    GM_GET_CAPACITY = 64,
     // The style queries: an even number asks whether the kind has the field the odd number after it answers.
     GM_HAS_FONT = 200,
     GM_STYLE_FONT = 201,

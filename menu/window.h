@@ -13,6 +13,7 @@
 #include <string>
 
 class Canvas;
+class Graphic;
 class Picture;
 class Sprite;
 struct GadgetGroup;
@@ -139,6 +140,52 @@ public:
     int IsTextButtonSelected(int id);
     int SetTextButtonText(int id, const char* text);
     const char* GetTextButtonText(int id);
+
+    // Texts, inputs, sliders, statics and graphics. Each Add makes the gadget and adds it: 1, or 0 when
+    // it cannot be made (its font or a required sprite missing). The wrappers send one message each and
+    // answer the gadget's answer (0 when the id is not a gadget of that kind).
+    int AddText(int id, int x, int y, const char* fontName, const char* text);
+    int AddInput(int id, int x, int y, const char* fontName, const char* text, int width);
+    int AddSlider(int id, int x, int y, int length, const char* spriteName, int gauge, int vertical);
+    // A static showing a sprite of the sprite cache.
+    int AddStatic(int id, int x, int y, const char* spriteName);
+    // A static playing an animation file, which it owns.
+    int AddAnimation(int id, int x, int y, const char* fileName);
+    // bitsPerPixel 8 or 16; the graphic, or null.
+    Graphic* AddGraphic(int id, int x, int y, int width, int height, int bitsPerPixel);
+    int SetTextColor(int id, uint32_t colour);
+    int SetText(int id, const char* text);
+    // The text shown as it stands even when it begins like a styled text: for what users typed.
+    int SetPlainText(int id, const char* text);
+    const char* GetText(int id);
+    int SetTextStyle(int id, uint32_t alignment, int16_t width, int16_t height, uint32_t verticalMode);
+    int SetInputColor(int id, uint32_t colour);
+    int SetInputEditColor(int id, uint32_t colour);
+    int SetInputHoverColor(int id, uint32_t colour);
+    int SetInputCursorColor(int id, uint32_t colour);
+    int SetInputText(int id, const char* text);
+    const char* GetInputText(int id);
+    int SetInputMaxLength(int id, int length);
+    // Three colours: the fill's start, middle and end.
+    int SetSliderParams(int id, const uint32_t* colours);
+    int SetSliderContinuous(int id, int on);
+    // The fill runs from the thumb when maximum <= minimum, the other way round with invert.
+    int SetSliderRange(int id, int minimum, int maximum, int invert);
+    // The maximum.
+    int GetSliderRange(int id, int* minimum, int* maximum);
+    int SetSliderPos(int id, int value, int thumb);
+    int GetSliderPos(int id, int thumb);
+    // The amount of a wheel or paging step; 0 takes no wheel steps.
+    int SetSliderWheel(int id, int step);
+    // textId -1: no label; the format takes one integer.
+    int SetSliderLabel(int id, int textId, const char* format);
+    // 0 when the sprite cannot be had.
+    int SetStaticSprite(int id, const char* spriteName);
+    // The static shows the sprite without owning it.
+    int SetStaticImage(int id, Sprite* sprite);
+    Sprite* GetStaticImage(int id);
+    int PlayStaticAnimation(int id, int sequence);
+    Graphic* GetGraphic(int id);
 
     // Groups (GadgetGroupType). AddGroup takes up to count ids, ending early at an id of -1 after the
     // first; AddGroupArray ends at any -1. Both apply the group's rules once and answer its index, or -1

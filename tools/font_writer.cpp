@@ -51,6 +51,23 @@ unsigned CodePointOf(int code)
 
 }  // namespace
 
+FontSource BlockFontSource(int lineHeight, int ascent, int space, int narrow, int other)
+{
+    FontSource source;
+    source.lineHeight = lineHeight;
+    source.ascent = ascent;
+    for (int code = FONT_FIRST_CODE; code <= 255; code++) {
+        FontGlyphSource& g = source.glyphs[code - FONT_FIRST_CODE];
+        g.advance = code == ' ' ? space : code == 'i' ? narrow : other;
+        if (code == ' ' || g.advance < 2) continue;
+        g.width = std::min(g.advance - 1, 127);
+        g.height = code == '-' ? 1 : ascent;
+        g.yOffset = code == '-' ? ascent / 2 : 0;
+        g.levels.assign(size_t(g.width) * size_t(std::max(g.height, 0)), 15);
+    }
+    return source;
+}
+
 std::vector<uint8_t> EncodeFont(const FontSource& source)
 {
     std::vector<uint8_t> runs[FONT_GLYPH_COUNT];

@@ -19,6 +19,11 @@ struct FontSource {
     int ascent = 0;  // 0 lets the reader take it from the capital I
 };
 
+// A font of solid blocks for tests: every glyph one pixel narrower than its advance and as high as the
+// ascent, the space without pixels and '-' a one-row bar halfway down; advances: the space's, the letter
+// i's (the narrowest) and every other code's.
+FontSource BlockFontSource(int lineHeight, int ascent, int space, int narrow, int other);
+
 // The .fnt bytes of a font source; empty when a glyph does not fit the format.
 std::vector<uint8_t> EncodeFont(const FontSource& source);
 

@@ -139,10 +139,11 @@ TEST_F(GadgetAccess, RemovedGadgetIsForgottenByEveryReference)
         if (kind != REF_MODAL) menu.SetRef(MenuRefKind(kind), window, doomed);
     menu.SetModalWindow(window);
     EXPECT_EQ(window->RemoveGadget(2), 1);
-    for (int kind = 0; kind < REF_COUNT; kind++)
+    for (int kind = 0; kind < REF_COUNT; kind++) {
         if (kind != REF_MODAL) {
             EXPECT_EQ(menu.RefGadget(MenuRefKind(kind)), nullptr) << kind;
         }
+    }
     EXPECT_EQ(menu.GetFocusGadget(), nullptr);
     EXPECT_EQ(menu.GetModalWindow(), window);
     // The focus of another gadget stays.
