@@ -71,7 +71,8 @@ void ReportAgainstLoopSleep(benchmark::State& state, uint64_t start)
     if (state.iterations() > 0) state.counters["share_of_10ms_sleep"] = seconds / double(state.iterations()) / 0.010;
 }
 
-void BM_ComposeFull800x600_10Windows200Gadgets(benchmark::State& state)
+// A whole-screen frame: composed only, or redrawn with its present as the pump does it.
+void WholeScreen(benchmark::State& state, bool present)
 {
     Home home;
     MemoryTarget target;
@@ -80,28 +81,17 @@ void BM_ComposeFull800x600_10Windows200Gadgets(benchmark::State& state)
     const uint64_t start = platform::PerfCounter();
     for (auto _ : state) {
         menu.InvalidateAll();
-        menu.Compose(&target.canvas);
-        benchmark::DoNotOptimize(target.pixels.data());
-    }
-    ReportAgainstLoopSleep(state, start);
-}
-BENCHMARK(BM_ComposeFull800x600_10Windows200Gadgets)->Unit(benchmark::kMillisecond);
-
-// The same with the frame's present, as the pump's redraw does it.
-void BM_RedrawFull800x600_10Windows200Gadgets(benchmark::State& state)
-{
-    Home home;
-    MemoryTarget target;
-    MenuSystem menu(&target, nullptr, &home.files, 800, 600);
-    BuildBusyScreen(menu);
-    const uint64_t start = platform::PerfCounter();
-    for (auto _ : state) {
-        menu.InvalidateAll();
-        menu.Redraw();
+        if (present) menu.Redraw();
+        else menu.Compose(&target.canvas);
         benchmark::DoNotOptimize(target.shown.data());
     }
     ReportAgainstLoopSleep(state, start);
 }
+
+void BM_ComposeFull800x600_10Windows200Gadgets(benchmark::State& state) { WholeScreen(state, false); }
+BENCHMARK(BM_ComposeFull800x600_10Windows200Gadgets)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawFull800x600_10Windows200Gadgets(benchmark::State& state) { WholeScreen(state, true); }
 BENCHMARK(BM_RedrawFull800x600_10Windows200Gadgets)->Unit(benchmark::kMillisecond);
 
 // Moves between the first and the last of 200 gadgets of one window: every move leaves one gadget
