@@ -2,10 +2,12 @@
 // and the covered test, the modal swallow, transparent parts, the focus gadget before the bindings,
 // the nearest slider), the tooltip's timing and keyboard activation.
 #include "menu/button.h"
+#include "menu/input_gadget.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
 #include "menu_test_support.h"
 #include "toolkit_files.h"
+#include "tools/font_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +50,21 @@ public:
     }
 };
 
+// An input field that writes what it is sent into the journal.
+class JournalInput : public Input {
+public:
+    JournalInput(Window* window, int id, int x, int y, int* error) : Input(id, x, y, "TEST", "", 100, window, error) {}
+    MenuParam HandleMessage(int message, MenuParam a, MenuParam b) override
+    {
+        if (Journalled(message)) Journal().push_back(Received{id, message, a});
+        return Input::HandleMessage(message, a, b);
+    }
+};
+
 // A gadget that writes what it is sent into the journal and answers as its role says.
 class JournalGadget : public Gadget {
 public:
-    enum Role { PLAIN, GRABBER, TYPIST, SLIDER };
+    enum Role { PLAIN, SLIDER };
     JournalGadget(Window* window, int id, int x, int y, int w, int h, Role role) : Gadget(id, x, y, window), role(role)
     {
         SetSize(w, h);
@@ -62,7 +75,6 @@ public:
         if (Journalled(message)) Journal().push_back(Received{id, message, a});
         switch (message) {
         case GM_GET_STEP: return role == SLIDER;
-        case GM_KEY: return role == TYPIST && a >= 32 && a <= 255;  // printable characters only
         case GM_LEFT_DOWN: held = grabs; return held;
         case GM_ACTIVATE: return held;
         case GM_MOUSE_MOVE:
@@ -76,20 +88,20 @@ public:
     int held = 0;
 };
 
-enum GadgetId { BUTTON = 10, BELOW = 11, BOUND = 12, BESIDE = 13, TYPIST = 14, LOW_SLIDER = 20, HIGH_SLIDER = 21 };
+enum GadgetId { BUTTON = 10, BELOW = 11, BOUND = 12, BESIDE = 13, INPUT = 14, HOLDER = 15, LOW_SLIDER = 20, HIGH_SLIDER = 21 };
 
-struct Input {
+struct Event {
     uint32_t message;
     int32_t wParam;
     int x, y;
 };
 
-Input Move(int x, int y, uint32_t flags = 0) { return Input{WM_MOUSEMOVE, int32_t(flags), x, y}; }
-Input Press(int x, int y) { return Input{WM_LBUTTONDOWN, MK_LBUTTON, x, y}; }
-Input Release(int x, int y) { return Input{WM_LBUTTONUP, 0, x, y}; }
-Input Char(int c) { return Input{WM_CHAR, c, 0, 0}; }
-Input Key(int code) { return Input{WM_KEYDOWN, code, 0, 0}; }
-Input Wheel(int x, int y, int delta) { return Input{WM_MOUSEWHEEL, delta, x, y}; }
+Event Move(int x, int y, uint32_t flags = 0) { return Event{WM_MOUSEMOVE, int32_t(flags), x, y}; }
+Event Press(int x, int y) { return Event{WM_LBUTTONDOWN, MK_LBUTTON, x, y}; }
+Event Release(int x, int y) { return Event{WM_LBUTTONUP, 0, x, y}; }
+Event Char(int c) { return Event{WM_CHAR, c, 0, 0}; }
+Event Key(int code) { return Event{WM_KEYDOWN, code, 0, 0}; }
+Event Wheel(int x, int y, int delta) { return Event{WM_MOUSEWHEEL, delta, x, y}; }
 
 // Who a posted message went to: a window's index, or GLOBAL.
 constexpr int GLOBAL = -1;
@@ -110,6 +122,7 @@ struct DispatchTest : ::testing::Test {
     {
         for (int i = 0; i < 4; i++) files.Sprite16("btn_0" + std::to_string(4 + i) + ".spr", 40, 20, uint16_t(0x0C63 * (i + 1)));
         files.Sprite16("square.spr", 25, 25, RED_555);
+        files.Bytes("fonts/test.fnt", EncodeFont(BlockFontSource(10, 8, 4, 3, 5)));
         // An L of three squares: the inside corner, (175..200, 125..150) on the screen, is transparent.
         files.WindowFileOf("l.set", {"square.spr"}, {Place(0, 0), Place(25, 0), Place(0, 25)});
         menu.SetGlobalCallback(Record);
@@ -126,13 +139,16 @@ struct DispatchTest : ::testing::Test {
         auto* button = new JournalButton(windows[0], BUTTON, 20, 20, &error);
         ASSERT_EQ(error, 0);
         windows[0]->AddGadget(button, BUTTON);
+        auto* input = new JournalInput(windows[0], INPUT, 20, 250, &error);
+        ASSERT_EQ(error, 0);
+        windows[0]->AddGadget(input, INPUT);
         below = Add(0, BELOW, 170, 120, 40, 40, JournalGadget::PLAIN);  // under the shaped window's corner
         Add(0, BOUND, 20, 200, 40, 20, JournalGadget::PLAIN);
         Add(0, BESIDE, 100, 20, 40, 20, JournalGadget::PLAIN);
-        Add(0, TYPIST, 20, 250, 100, 20, JournalGadget::TYPIST);
+        Add(0, HOLDER, 200, 250, 100, 20, JournalGadget::PLAIN);  // answers the activation with held
         Add(0, LOW_SLIDER, 300, 200, 20, 20, JournalGadget::SLIDER);   // centre (310, 210)
         Add(2, HIGH_SLIDER, 0, 0, 20, 20, JournalGadget::SLIDER);      // centre (510, 310)
-        windows[0]->AddKeyBinding(BOUND, 13);
+        windows[0]->AddKeyBinding(BOUND, 9);
         menu.Pump();
     }
     JournalGadget* Add(int window, int id, int x, int y, int w, int h, JournalGadget::Role role)
@@ -162,9 +178,9 @@ TEST_F(DispatchTest, ClickScenariosThroughInjectedInput)
     const struct Scenario {
         const char* what;
         int modal;           // window index, -1 for none
-        int focus;           // gadget id taking keys first, 0 for none
+        int active;          // the input being edited, 0 for none
         bool belowGrabs;     // the gadget under the shaped window holds the mouse while pressed
-        std::vector<Input> inputs;
+        std::vector<Event> inputs;
         std::vector<Received> received;
         std::vector<Post> posted;
     } scenarios[] = {
@@ -204,11 +220,12 @@ TEST_F(DispatchTest, ClickScenariosThroughInjectedInput)
          {{BELOW, GM_MOUSE_MOVE, 0}, {BELOW, GM_LEFT_DOWN, 0}, {BELOW, GM_MOUSE_LEAVE, 0}, {BELOW, GM_MOUSE_MOVE, 0},
           {BELOW, GM_LEFT_UP, 0}},
          {{MM_LBUTTONDOWN, GLOBAL}}},
-        {"the focused input takes printable keys; one it refuses reaches the bindings, then MM_KEY",
-         -1, TYPIST, false,
-         {Char('a'), Char(13), Key(300)},
-         {{TYPIST, GM_KEY, 'a'}, {TYPIST, GM_KEY, 13}, {BOUND, GM_BOUND_KEY, 13}, {TYPIST, GM_KEY, 300}},
-         {{MM_KEY, GLOBAL}}},
+        {"the input being edited takes characters and named keys; Tab, which it refuses, reaches the "
+         "bindings; once it is left, keys go to MM_KEY",
+         -1, INPUT, false,
+         {Char('a'), Key(309), Char(9), Char(27), Char('b')},
+         {{INPUT, GM_KEY, 'a'}, {INPUT, GM_KEY, 309}, {INPUT, GM_KEY, 9}, {BOUND, GM_BOUND_KEY, 9}, {INPUT, GM_KEY, 27}},
+         {{MM_EDIT, 0}, {MM_EDIT_CANCEL, 0}, {MM_KEY, GLOBAL}}},
         {"a wheel tie goes to the slider of the higher window",
          -1, 0, false,
          {Wheel(410, 260, 120)},
@@ -237,11 +254,12 @@ TEST_F(DispatchTest, ClickScenariosThroughInjectedInput)
         ASSERT_EQ(menu.GetCaptureGadget(), nullptr);
         if (s.modal >= 0) menu.SetModalWindow(windows[s.modal]);
         else menu.ClearModalWindow();
-        menu.SetFocusGadget(s.focus ? windows[0]->FindGadget(s.focus) : nullptr);
+        menu.SetFocusGadget(nullptr);
+        if (s.active) menu.SetActiveGadget(windows[0], s.active);
         below->grabs = s.belowGrabs;
         Journal().clear();
         Log().clear();
-        for (const Input& in : s.inputs) Inject(menu, in.message, in.wParam, in.x, in.y);
+        for (const Event& in : s.inputs) Inject(menu, in.message, in.wParam, in.x, in.y);
         menu.Pump();
         EXPECT_EQ(Journal(), s.received);
         EXPECT_EQ(Posted(), s.posted);
@@ -250,25 +268,29 @@ TEST_F(DispatchTest, ClickScenariosThroughInjectedInput)
     menu.ClearModalWindow();
 }
 
-TEST_F(DispatchTest, PressOnAnotherGadgetTakesTheFocusAway)
+TEST_F(DispatchTest, PressOnAnotherGadgetEndsTheEdit)
 {
     below->grabs = 1;
-    JournalGadget* typist = static_cast<JournalGadget*>(windows[0]->FindGadget(TYPIST));
-    menu.SetFocusGadget(typist);
+    Gadget* input = windows[0]->FindGadget(INPUT);
+    menu.SetActiveGadget(windows[0], INPUT);
+    ASSERT_EQ(menu.GetFocusGadget(), input);
     Journal().clear();
+    Log().clear();
     Inject(menu, WM_LBUTTONDOWN, MK_LBUTTON, 185, 135);
     EXPECT_EQ(menu.GetCaptureGadget(), below);
     EXPECT_EQ(menu.GetFocusGadget(), nullptr);
     ASSERT_EQ(Journal().size(), 2u);
     EXPECT_EQ(Journal()[0], (Received{BELOW, GM_LEFT_DOWN, 0}));
-    EXPECT_EQ(Journal()[1], (Received{TYPIST, GM_DEACTIVATE, 0}));
+    EXPECT_EQ(Journal()[1], (Received{INPUT, GM_DEACTIVATE, 0}));
+    const std::vector<Post> want = {{MM_EDIT_CANCEL, 0}, {MM_LBUTTONDOWN, GLOBAL}};
+    EXPECT_EQ(Posted(), want);
     Inject(menu, WM_LBUTTONUP, 0, 185, 135);
     EXPECT_EQ(menu.GetCaptureGadget(), nullptr);
 }
 
 TEST_F(DispatchTest, ActivationByKeyboard)
 {
-    JournalGadget* typist = static_cast<JournalGadget*>(windows[0]->FindGadget(TYPIST));
+    JournalGadget* holder = static_cast<JournalGadget*>(windows[0]->FindGadget(HOLDER));
     below->grabs = 1;
     Inject(menu, WM_LBUTTONDOWN, MK_LBUTTON, 185, 135);
     ASSERT_EQ(menu.GetCaptureGadget(), below);
@@ -278,7 +300,7 @@ TEST_F(DispatchTest, ActivationByKeyboard)
     Journal().clear();
     menu.SetActiveGadget(nullptr, 0);
     menu.SetModalWindow(windows[1]);
-    menu.SetActiveGadget(windows[0], TYPIST);
+    menu.SetActiveGadget(windows[0], HOLDER);
     menu.ClearModalWindow();
     menu.SetActiveGadget(windows[0], 999);
     menu.SetActiveGadget(windows[2], HIGH_SLIDER);
@@ -286,33 +308,33 @@ TEST_F(DispatchTest, ActivationByKeyboard)
     EXPECT_EQ(menu.GetCaptureGadget(), below);
 
     // The holder of the mouse is told it lost the activation; a gadget that answers 0 takes no capture.
-    menu.SetActiveGadget(windows[0], TYPIST);
+    menu.SetActiveGadget(windows[0], HOLDER);
     ASSERT_EQ(Journal().size(), 2u);
     EXPECT_EQ(Journal()[0], (Received{BELOW, GM_DEACTIVATE, 0}));
-    EXPECT_EQ(Journal()[1], (Received{TYPIST, GM_ACTIVATE, 0}));
+    EXPECT_EQ(Journal()[1], (Received{HOLDER, GM_ACTIVATE, 0}));
     EXPECT_EQ(menu.GetCaptureGadget(), nullptr);
-    EXPECT_EQ(menu.GetHoverGadget(), typist);
+    EXPECT_EQ(menu.GetHoverGadget(), holder);
 
     // One that answers non-zero receives every mouse event from now on.
-    typist->held = 1;
-    menu.SetActiveGadget(windows[0], TYPIST);
-    EXPECT_EQ(menu.GetCaptureGadget(), typist);
+    holder->held = 1;
+    menu.SetActiveGadget(windows[0], HOLDER);
+    EXPECT_EQ(menu.GetCaptureGadget(), holder);
     Journal().clear();
     Inject(menu, WM_MOUSEMOVE, 0, 30, 30);
     ASSERT_EQ(Journal().size(), 1u);
-    EXPECT_EQ(Journal()[0], (Received{TYPIST, GM_MOUSE_LEAVE, 0}));
-    typist->held = 0;
+    EXPECT_EQ(Journal()[0], (Received{HOLDER, GM_MOUSE_LEAVE, 0}));
+    holder->held = 0;
     Inject(menu, WM_MOUSEMOVE, 0, 31, 30);
     EXPECT_EQ(menu.GetCaptureGadget(), nullptr);
 
     // The focus gadget changes only on a change, and the one leaving is told.
-    menu.SetFocusGadget(typist);
+    menu.SetFocusGadget(holder);
     Journal().clear();
-    menu.SetFocusGadget(typist);
+    menu.SetFocusGadget(holder);
     EXPECT_TRUE(Journal().empty());
     menu.SetFocusGadget(nullptr);
     ASSERT_EQ(Journal().size(), 1u);
-    EXPECT_EQ(Journal()[0], (Received{TYPIST, GM_DEACTIVATE, 0}));
+    EXPECT_EQ(Journal()[0], (Received{HOLDER, GM_DEACTIVATE, 0}));
 }
 
 TEST_F(DispatchTest, TooltipIsDueAfterThePointerRestsAndLeavesWithThePointer)
