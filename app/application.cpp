@@ -70,15 +70,11 @@ int SetProgramIcon(platform::MainWindow* window, LoadClass* files)
 
 void ApplyLook(MenuSystem* menu, int softMouse)
 {
-    // Still to come with the toolkit's pop-up menu, help bubble, redraw and soft cursor, in this order
-    // among the calls below:
+    // Still to come with the toolkit's pop-up menu, in this order among the calls below:
     //   menu->LoadPopupSkin("rkmenu");               before the tooltip font
     //   menu->SetPopupColors(0xC0C0C0, 0xFFFF00);    after the tooltip font
-    //   menu->SetTooltipDelay(500);                  before the insert mode
-    //   if (softMouse) menu->SetSoftMouse(1);        after the text style, then:
-    //   menu->SetTransition(1);
-    //   menu->SetBackground("editor.tga");
     menu->SetTooltipFont("F_8.fnt");
+    menu->SetTooltipDelay(500);
     menu->SetInsertMode(1);
     TextStyle* style = menu->GetTextStyle();
     style->fontName = "BANKGOTHIC_08";
@@ -86,6 +82,9 @@ void ApplyLook(MenuSystem* menu, int softMouse)
     for (int i = 0; i < 6; i++) style->colour[i] = colours[i];
     style->cancelCaption = GetText(19);
     style->okCaption = GetText(359);
+    if (softMouse) menu->SetSoftMouse(1);
+    menu->SetTransition(1);
+    menu->SetBackground("editor.tga");
 }
 
 void GlobalMessageCallback(Window*, MenuParam id, int message, MenuParam param)

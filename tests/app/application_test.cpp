@@ -131,6 +131,7 @@ TEST_F(ApplicationTest, LookOfTheEditor)
     EXPECT_STREQ(style->cancelCaption, GetText(19));
     EXPECT_STREQ(style->okCaption, GetText(359));
     EXPECT_EQ(MenuSystem::GetInsertMode(), 1);
+    EXPECT_NE(menu->GetTransition(), nullptr);
     FreeLanguage();
 }
 
