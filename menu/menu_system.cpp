@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<MenuDebugSink> gDebugSink{nullptr};
 std::atomic<int32_t> gInsertMode{1};
+MenuSystem* gCurrent = nullptr;
 
 }  // namespace
 
@@ -51,10 +52,14 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
     CreateCanvas();
     LoadFrameSprites(FRAME_SPRITE_BASE);
     if (window) AttachMenuSystem(window, this);
+    gCurrent = this;
 }
+
+MenuSystem* MenuSystem::Current() { return gCurrent; }
 
 MenuSystem::~MenuSystem()
 {
+    if (gCurrent == this) gCurrent = nullptr;
     if (softMouseOn) ReleaseSprite(&softMouseSprite);
     softMouseOn = 0;
     SetDrawing(0);

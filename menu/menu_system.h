@@ -76,6 +76,9 @@ public:
     MenuSystem(const MenuSystem&) = delete;
     MenuSystem& operator=(const MenuSystem&) = delete;
 
+    // The MenuSystem the requesters open on: the one made last, while it lives (the application has one).
+    static MenuSystem* Current();
+
     // One step: tick, at most one input event, every posted message, redraw. With measure non-zero,
     // the milliseconds the step took.
     int Pump(int measure = 0);
@@ -230,6 +233,8 @@ public:
 
     // On: every window change is revealed by a transition.
     void SetTransition(int on);
+    // A running transition is completed on the screen at once, so that the screen shows the whole frame.
+    void CompleteTransition();
     ScreenTransition* GetTransition() const { return transition; }
     // On: the toolkit draws the cursor sprite at the pointer and the system cursor is hidden. Without
     // the sprite the soft mouse stays off.
