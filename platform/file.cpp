@@ -11,7 +11,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -247,20 +246,28 @@ int MakeSymbolicLink(const char* target, const char* name)
 }
 
 namespace {
-int RemoveOne(const char* path, const struct stat*, int type, struct FTW*)
+// Entries are reached by their names on disk, never through the program's name mapping: a name holding
+// a backslash would be read as a path elsewhere.
+int RemoveTreeAt(const std::string& path)
 {
-    return (type == FTW_DP ? rmdir(path) : unlink(path)) == 0 ? 0 : -1;
-}
-}  // namespace
-
-int RemoveTree(const char* name)
-{
-    std::string path = MapPath(name);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return 0;
     if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
-    return nftw(path.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS) == 0;
+    // A read-only folder is opened up first, or its entries could not be removed.
+    if ((st.st_mode & 0700) != 0700) chmod(path.c_str(), (st.st_mode & 07777) | 0700);
+    DIR* d = opendir(path.c_str());
+    if (!d) return 0;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+    int whole = 1;
+    for (const std::string& n : names) whole &= RemoveTreeAt(path + "/" + n);
+    return rmdir(path.c_str()) == 0 && whole;
 }
+}  // namespace
+
+int RemoveTree(const char* name) { return RemoveTreeAt(MapPath(name)); }
 
 int ListDirectory(const char* name, std::vector<DirEntry>* out)
 {

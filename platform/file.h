@@ -57,7 +57,8 @@ int GetPermissions(const char* name);
 int SetPermissions(const char* name, int bits);
 // A symbolic link at name pointing to target; 1/0.
 int MakeSymbolicLink(const char* target, const char* name);
-// Deletes a folder and everything in it; symbolic links are removed, never followed. 1/0.
+// Deletes a folder and everything in it, read-only parts included; symbolic links are removed, never
+// followed (a link given is removed itself). 1/0.
 int RemoveTree(const char* name);
 
 struct DirEntry {

@@ -167,13 +167,28 @@ TEST_F(PathTest, NamesWithoutAWindows1252FormAreNotListed)
     EXPECT_EQ(names, (std::vector<std::string>{"plain.spr", "\xE9t\xE9.spr"}));
 }
 
+// Links are removed, never followed, a link given too; read-only folders go with their entries; a name
+// on disk holding backslashes is removed as the file it is, not as the path it spells.
 TEST_F(PathTest, RemoveTreeDoesNotFollowLinks)
 {
     std::string outside = platform::MakeTempDir("twkkeep");
     ASSERT_TRUE(platform::WriteWholeFile((outside + "/keep").c_str(), "k", 1));
     ASSERT_TRUE(platform::MakeSymbolicLink(outside.c_str(), (root + "/editor/link").c_str()));
+    ASSERT_TRUE(platform::MakeSymbolicLink((outside + "/gone").c_str(), (root + "/editor/dangling").c_str()));
+    ASSERT_EQ(platform::MakeDirectory((root + "/editor/locked").c_str()), platform::MakeDirResult::Created);
+    ASSERT_TRUE(platform::WriteWholeFile((root + "/editor/locked/f").c_str(), "f", 1));
+    ASSERT_TRUE(platform::SetPermissions((root + "/editor/locked/f").c_str(), 0444));
+    ASSERT_TRUE(platform::SetPermissions((root + "/editor/locked").c_str(), 0555));
+    FILE* f = fopen((platform::MapPath((root + "/editor").c_str()) + "/..\\sprites\\mouse.spr").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
     EXPECT_TRUE(platform::RemoveTree((root + "\\editor").c_str()));
     EXPECT_FALSE(platform::FileExists((root + "/editor").c_str()));
+    EXPECT_TRUE(platform::FileExists((outside + "/keep").c_str()));
+    EXPECT_TRUE(platform::IsRegularFile((root + "/sprites/mouse.spr").c_str()));
+    ASSERT_TRUE(platform::MakeSymbolicLink(outside.c_str(), (root + "/alias").c_str()));
+    EXPECT_TRUE(platform::RemoveTree((root + "\\alias\\").c_str()));
+    EXPECT_FALSE(platform::FileExists((root + "/alias").c_str()));
     EXPECT_TRUE(platform::FileExists((outside + "/keep").c_str()));
     platform::RemoveTree(outside.c_str());
 }

@@ -1,0 +1,16 @@
+// The club editor; its page is not built yet, and running it says so.
+#pragma once
+
+class MenuSystem;
+
+class ClubEditor {
+public:
+    explicit ClubEditor(MenuSystem* menu) : menu(menu) {}
+    ClubEditor(const ClubEditor&) = delete;
+    ClubEditor& operator=(const ClubEditor&) = delete;
+
+    // Edits a new club until the user leaves.
+    void Run();
+
+    MenuSystem* menu;
+};
