@@ -30,9 +30,10 @@ int WindowThread::Start(const platform::WindowOptions& opts, int hideCursor, uin
     quitFlag = 0;
     ready = 0;
     if (!thread.Start(&WindowThread::Run, this)) return 0;
-    uint32_t deadline = platform::TimeMs() + timeoutMs;
+    // Elapsed time, which survives the clock's wrap whatever the timeout.
+    const uint32_t start = platform::TimeMs();
     while (!ready.load()) {
-        if (platform::TimeReached(platform::TimeMs(), deadline)) {
+        if (platform::TimeMs() - start >= timeoutMs) {
             quitFlag = 1;
             FatalError("WinMain : can\xB4t create the Main Window");
         }
@@ -49,6 +50,18 @@ void WindowThread::SetQuitFlag()
 }
 
 void WindowThread::Join() { thread.Join(); }
+
+int WindowThread::Stop(uint32_t timeoutMs)
+{
+    SetQuitFlag();
+    const uint32_t start = platform::TimeMs();
+    while (thread.Running()) {
+        if (platform::TimeMs() - start >= timeoutMs) return 0;
+        platform::SleepMs(5);
+    }
+    Join();
+    return 1;
+}
 
 void WindowThread::Run(void* arg)
 {

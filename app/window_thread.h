@@ -19,7 +19,7 @@ public:
     WindowThread(const WindowThread&) = delete;
     WindowThread& operator=(const WindowThread&) = delete;
 
-    // Starts the thread and waits in 5 ms steps until it reports ready, at most timeoutMs.
+    // Starts the thread and waits in 5 ms steps until it reports ready, at most timeoutMs of elapsed time.
     // 1 when the window and the Display exist; 0 when the window could not be made (the quit flag
     // is then set); a thread that never reports ready is a fatal error. With softMouse the system
     // cursor is hidden: the toolkit draws its own.
@@ -28,6 +28,9 @@ public:
     // sets the quit event and deletes the Display.
     void SetQuitFlag();
     void Join();
+    // Sets the quit flag and joins the thread once it has ended, waiting at most timeoutMs: 1 joined
+    // (or never started), 0 still running.
+    int Stop(uint32_t timeoutMs);
 
     platform::MainWindow* GetWindow() const { return window.load(); }
     Display* GetDisplay() const { return display.load(); }

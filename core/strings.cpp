@@ -39,3 +39,26 @@ char* FormatString(char* dst, size_t size, const char* format, ...)
     va_end(args);
     return dst;
 }
+
+namespace {
+
+int LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+}  // namespace
+
+int CompareNoCase(const char* a, const char* b)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+    for (;; p++, q++) {
+        int d = LowerAscii(*p) - LowerAscii(*q);
+        if (d || !*p) return d;
+    }
+}
+
+char* UpperCase(char* text)
+{
+    for (char* p = text; *p; p++)
+        if (*p >= 'a' && *p <= 'z') *p = char(*p - ('a' - 'A'));
+    return text;
+}

@@ -12,6 +12,10 @@ char* AppendString(char* dst, size_t size, const char* src);
 char* FormatString(char* dst, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 char* FormatStringV(char* dst, size_t size, const char* format, va_list args);
 
+// ASCII letters only, as the C runtime's _stricmp and _strupr in the "C" locale: other bytes stay.
+int CompareNoCase(const char* a, const char* b);
+char* UpperCase(char* text);
+
 template <size_t N>
 char* CopyString(char (&dst)[N], const char* src) { return CopyString(dst, N, src); }
 template <size_t N>

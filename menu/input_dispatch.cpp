@@ -4,6 +4,7 @@
 #include "menu/input_ring.h"
 #include "menu/menu_system.h"
 #include "menu/window.h"
+#include "platform/clock.h"
 
 #include "core/safeguards.h"
 
@@ -72,10 +73,17 @@ int MenuSystem::OfferMouse(int message, Window* window, int x, int y, MenuParam*
     int onWindow = 0;
     Gadget* gadget = window->GadgetAtPoint(x, y, &onWindow);
     if (gadget) {
+        if (gadget != RefGadget(REF_TOOLTIP)) {
+            SetRef(REF_TOOLTIP, window, gadget);
+            tooltipShown = tooltipsEnabled ? 0 : 1;
+            tooltipDue = platform::TimeMs() + uint32_t(tooltipDelay);
+            if (gadget->GetHoverNotify()) window->PostMessage(gadget->id, MM_HOVER, gadget->GetHoverValue());
+        }
         *answer = gadget->disabled ? 0 : gadget->HandleMessage(message, 0, reinterpret_cast<MenuParam>(&mouseState));
         SetRef(REF_HOVER, window, gadget);
         return 1;
     }
+    LeaveTooltip();
     ClearRef(REF_HOVER);
     // A transparent part lets the event through to the windows below.
     if (!onWindow) return 0;
@@ -94,6 +102,26 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
     mouseX = x;
     mouseY = y;
     MenuParam state = reinterpret_cast<MenuParam>(&mouseState);
+
+    if (g == GM_MOUSE_MOVE) {
+        if (Gadget* tip = RefGadget(REF_TOOLTIP)) {
+            tooltipDue = platform::TimeMs() + uint32_t(tooltipDelay);
+            Window* tipWindow = RefWindow(REF_TOOLTIP);
+            if (!tipWindow || !tipWindow->IsPointOverGadgetHover(x, y, tip)) LeaveTooltip();
+        }
+    } else {
+        HideTooltip();
+    }
+
+    // The open pop-up menu takes every event.
+    if (PopupIsOpen()) {
+        if (Gadget* hover = RefGadget(REF_HOVER)) {
+            ClearRef(REF_HOVER);
+            hover->HandleMessage(GM_MOUSE_LEAVE, 0, state);
+        }
+        PopupMouse(g, x, y);
+        return;
+    }
 
     if (Gadget* gadget = RefGadget(REF_CAPTURE)) {
         Window* window = RefWindow(REF_CAPTURE);
@@ -117,7 +145,7 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
                 if (windows[i] == hoverWindow || windows[i]->ContainsPoint(x, y)) found = windows[i];
             }
             // Still over the same gadget: the move is not news to anyone.
-            if (hoverWindow && found == hoverWindow && hoverWindow->IsPointOverGadget(x, y, hover)) return;
+            if (hoverWindow && (found == hoverWindow || !found) && hoverWindow->IsPointOverGadget(x, y, hover)) return;
             ClearRef(REF_HOVER);
             hover->HandleMessage(GM_MOUSE_LEAVE, 0, state);
         }
@@ -143,10 +171,24 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
     }
 }
 
-void MenuSystem::DispatchWheel(uint32_t, int32_t, int, int)
+void MenuSystem::DispatchWheel(uint32_t, int32_t delta, int x, int y)
 {
-    // While a gadget holds the mouse the wheel does nothing; otherwise it belongs to the nearest
-    // slider, which windows offer once they hold gadgets.
+    if (RefGadget(REF_CAPTURE)) return;
+    Window* modal = GetModalWindow();
+    Gadget* nearest = nullptr;
+    int best = 0;
+    // From the top down, a lower window's slider only when strictly nearer: a tie goes to the higher.
+    for (int i = windowCount - 1; i >= 0; i--) {
+        Window* window = windows[i];
+        if (!window->visible || (modal && modal != window)) continue;
+        int distance = 0;
+        Gadget* slider = window->NearestSlider(x, y, &distance);
+        if (slider && (!nearest || distance < best)) {
+            nearest = slider;
+            best = distance;
+        }
+    }
+    if (nearest) nearest->HandleMessage(GM_WHEEL, delta > 0 ? 1 : 0, 0);
 }
 
 void MenuSystem::ResendMouseMove() { DispatchMouse(WM_MOUSEMOVE, mouseX, mouseY, 0); }
@@ -156,6 +198,7 @@ void MenuSystem::SetActiveGadget(Window* window, int gadgetId)
     if (!window || !window->visible) return;
     Window* modal = GetModalWindow();
     if (modal && modal != window) return;
+    HideTooltip();
     Gadget* gadget = window->FindGadget(gadgetId);
     if (!gadget) return;
     Gadget* capture = RefGadget(REF_CAPTURE);

@@ -3,6 +3,7 @@
 
 #include "gfx/picture.h"
 #include "menu/gadget.h"
+#include "menu/screen_transition.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
 #include "platform/clock.h"
@@ -36,13 +37,16 @@ void MenuDebug(const char* format, ...)
 
 MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, LoadClass* files, int width, int height)
     : focusChain(nullptr), redrawNow(0), display(display), canvas(nullptr), files(files), windows(),
-      dirty(), menuLock(new NamedLock("MenuCriticalSection")), refs(), redrawFlag(1), fullRedraw(1),
+      dirty(), background(nullptr), menuLock(new NamedLock("MenuCriticalSection")), refs(), redrawFlag(1), fullRedraw(1),
       windowCount(0), mouseX(0), mouseY(0), screenWidth(width), screenHeight(height), drawingOn(1),
       globalCallback(nullptr), pumpThread(platform::CurrentThreadId()), windowHandle(window), tickList(0),
       repeatFirstDelay(REPEAT_FIRST_DELAY),
       repeatInterval(REPEAT_INTERVAL), repeatCountdown(0), screenChanged(0), updateRect(),
       nextWindowId(FIRST_WINDOW_ID), lastTickTime(0), ticked(0), leftHeld(0), rightHeld(0),
-      invalidateRequest(0), mouseState(), clickPoint(), frameSprites(), tooltipFont(nullptr), textStyle()
+      inputBusy(0), invalidateRequest(0), mouseState(), clickPoint(), tooltipDue(0), tooltipOffsetX(0),
+      tooltipOffsetY(TOOLTIP_OFFSET_Y), tooltipsEnabled(1), tooltipShown(0), tooltipDelay(TOOLTIP_DELAY),
+      transition(nullptr), softMouseSprite(), softMouseLastX(-9999), softMouseLastY(-9999), softMouseOn(0),
+      frameSprites(), tooltipFont(nullptr), textStyle()
 {
     CreateCanvas();
     LoadFrameSprites(FRAME_SPRITE_BASE);
@@ -51,6 +55,8 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
 
 MenuSystem::~MenuSystem()
 {
+    if (softMouseOn) ReleaseSprite(&softMouseSprite);
+    softMouseOn = 0;
     SetDrawing(0);
     DetachMenuSystem(this);
     // The owners of pending messages may be gone already: nothing more is delivered.
@@ -65,6 +71,10 @@ MenuSystem::~MenuSystem()
     }
     for (MenuRef& ref : refs) ref = MenuRef{};
     PurgeSprites();
+    delete transition;
+    transition = nullptr;
+    delete background;
+    background = nullptr;
     DeleteFrameSprites();
     if (tooltipFont) ReleaseFont(tooltipFont);
     tooltipFont = nullptr;
@@ -80,16 +90,22 @@ int MenuSystem::Pump(int measure)
     uint64_t start = measure ? platform::PerfCounter() : 0;
     InputEvent event;
     // Input still in the ring once the quit event is set is never dispatched.
-    if (!QuitEvent().IsSet() && input.Take(&event)) {
-        DispatchInput(event.message, event.wParam, event.x, event.y);
-        // A group change is on screen before the click's messages run.
-        if (redrawNow) {
-            redrawNow = 0;
-            Redraw();
+    if (!QuitEvent().IsSet()) {
+        // Marked before the event leaves the ring, so that it is never seen as done meanwhile.
+        if (input.Pending()) inputBusy.store(1);
+        if (input.Take(&event)) {
+            DispatchInput(event.message, event.wParam, event.x, event.y);
+            // A group change is on screen before the click's messages run.
+            if (redrawNow) {
+                redrawNow = 0;
+                Redraw();
+            }
         }
     }
     RunPostedMessages();
     Update();
+    // A nested modal loop's step ends here too: the program then waits for input.
+    inputBusy.store(0);
     if (!measure) return 0;
     uint64_t frequency = platform::PerfFrequency();
     if (!frequency) return 0;
@@ -98,6 +114,7 @@ int MenuSystem::Pump(int measure)
 
 void MenuSystem::Tick()
 {
+    if (softMouseOn) TrackSoftMouse();
     uint32_t now = platform::TimeMs();
     uint32_t elapsed = ticked ? now - lastTickTime : 0;
     if (elapsed > MAX_TICK_ELAPSED) elapsed = 0;
@@ -276,6 +293,17 @@ void MenuSystem::DeleteWindow(Window* window)
     fullRedraw = 1;
 }
 
+void MenuSystem::SetTransition(int on)
+{
+    if (on) {
+        if (!transition) transition = new ScreenTransition(this);
+        return;
+    }
+    LockScope guard(*menuLock);
+    delete transition;
+    transition = nullptr;
+}
+
 void MenuSystem::SetInsertMode(int insert) { gInsertMode.store(insert ? 1 : 0); }
 
 int MenuSystem::GetInsertMode() { return gInsertMode.load(); }
@@ -333,10 +361,8 @@ void MenuSystem::ForgetRefs(const Window* window, const Gadget* gadget)
         bool byWindow = window && ref.windowId >= 0 && ref.windowId == window->id;
         bool byGadget = gadget && ref.gadget == gadget;
         if (!byWindow && !byGadget) continue;
-        if (kind == REF_TOOLTIP && ref.gadget && ref.gadget->GetHoverNotify()) {
-            // The gadget's window is told that the pointer left, while the window still exists.
-            if (Window* owner = ref.gadget->window) owner->PostMessage(ref.gadget->id, MM_HOVER_LEAVE, 0);
-        }
+        // The gadget's window is told that the pointer left while the window still exists.
+        if (kind == REF_TOOLTIP) LeaveTooltip();
         if (kind == REF_REPEAT) repeatCountdown = 0;
         ref = MenuRef{};
     }

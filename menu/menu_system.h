@@ -19,10 +19,17 @@ class Font;
 class LoadClass;
 class Picture;
 class RenderTarget;
+class ScreenTransition;
 class Sprite;
 
 // The frame sprites of frame windows are this base's "%s_%02d.spr", 00 to 07.
 constexpr char FRAME_SPRITE_BASE[] = "REQUEST_OUTL";
+// The cursor the toolkit draws while the soft mouse is on.
+constexpr char SOFT_MOUSE_SPRITE[] = "mouse.spr";
+constexpr int TOOLTIP_DELAY = 500;     // ms the pointer rests on a gadget before its tooltip shows
+constexpr int TOOLTIP_OFFSET_Y = 24;   // the bubble's place below the pointer
+constexpr int KEEP_TOOLTIP_DELAY = -999;  // SetTooltipDelay's value for "enable, keep the delay"
+constexpr int AT_MOUSE = -999;         // ShowTooltip's position for "at the pointer"
 
 namespace platform {
 class MainWindow;
@@ -140,7 +147,9 @@ public:
     int PushInput(int append, uint32_t message, int32_t wParam, int32_t x, int32_t y);
     // The window's events, on the window thread; 1 where the event was handled.
     int HandleWindowMessage(const platform::WindowEvent& event);
-    int InputPending() const { return input.Pending(); }
+    // Input not yet dealt with: the events in the ring, and one being dispatched until its step has run
+    // its messages and drawn the screen.
+    int InputPending() const { return input.Pending() + inputBusy.load(); }
 
     // Input dispatch (main thread).
     void DispatchInput(uint32_t message, int32_t wParam, int32_t x, int32_t y);
@@ -154,6 +163,16 @@ public:
     void SetFocusGadget(Gadget* gadget);
     Gadget* GetFocusGadget() const { return RefGadget(REF_FOCUS); }
     Gadget* GetCaptureGadget() const { return RefGadget(REF_CAPTURE); }
+    Gadget* GetHoverGadget() const { return RefGadget(REF_HOVER); }
+
+    // Tooltips. The tooltip gadget is the gadget last found under the pointer; its text shows once the
+    // pointer has rested on it for the delay. x, y of AT_MOUSE: beside the pointer.
+    void ShowTooltip(const char* text, int x, int y);
+    void HideTooltip();
+    // KEEP_TOOLTIP_DELAY only enables tooltips.
+    void SetTooltipDelay(int ms);
+    Gadget* GetTooltipGadget() const { return RefGadget(REF_TOOLTIP); }
+    int IsTooltipShown() const { return tooltipShown; }
 
     // The sprite cache. GetSprite: 1 with the sprite in out, else 0 (a required one leaves a diagnostic
     // text). Sprites released stay until PurgeSprites, which every DeleteWindow runs.
@@ -177,18 +196,45 @@ public:
     Font* GetTooltipFont() const { return tooltipFont; }
     TextStyle* GetTextStyle() { return &textStyle; }
 
-    // Redraw.
+    // Redraw. The screen dirty rectangle marks areas whose background is redrawn with every window
+    // over them; each window keeps its own dirty area besides.
     void AddDirty(int left, int top, int right, int bottom);
     void AddDirtyRect(const Rect* rect);
     void InvalidateAll();
     void SetDrawing(int on);
     int IsDrawing() const { return drawingOn.load(); }
+    // The pump's last step: tooltip timing, then a frame when anything is dirty.
     void Update();
+    // One frame: composed (or a transition step), the soft mouse, presented while the application is active.
     void Redraw();
+    // Attaches the canvas for the frame: to the off-screen picture when a window change starts a
+    // transition, else to the display. 1/0; *onDisplay tells which (EndDraw only follows a BeginDraw).
+    int BeginFrame(int* onDisplay);
+    // Draws into canvas what changed: everything after a full-redraw request, else the dirty area with
+    // every window over it, else only the dirty windows (and those over them).
+    void Compose(Canvas* canvas);
     // The window thread's presenter of an area the window system lost.
     void PaintPresent(const Rect* rect);
     const Rect& GetDirty() const { return dirty; }
+    // Writes the screen as a run-length TGA file of 5-5-5 pixels; 1/0.
+    int SaveScreenTGA(const char* fileName);
     const Rect& GetUpdateRect() const { return updateRect; }
+
+    // The screen background, converted to 16 bits with dithering; 1/0. Without one the areas no
+    // window covers are cleared.
+    int SetBackground(const char* pictureFile);
+    void ReleaseBackground();
+    const Picture* GetBackground() const { return background; }
+    // Copies the screen into a 16-bit picture (from the top-left, the picture's size); 1/0.
+    int GrabScreen(Picture* picture);
+
+    // On: every window change is revealed by a transition.
+    void SetTransition(int on);
+    ScreenTransition* GetTransition() const { return transition; }
+    // On: the toolkit draws the cursor sprite at the pointer and the system cursor is hidden. Without
+    // the sprite the soft mouse stays off.
+    void SetSoftMouse(int on);
+    int IsSoftMouse() const { return softMouseOn; }
 
     NamedLock& MenuLock() { return *menuLock; }
     RenderTarget* GetDisplay() const { return display; }
@@ -216,13 +262,34 @@ private:
     int IsCovered(const Window* window, int x, int y);
     void CreateCanvas();
     void DeleteCanvas();
-    void Compose();
+    // The background under the area, or a clear area without a background picture.
+    void DrawBackground(Canvas* canvas, const Rect& area);
+    // A window change while a transition runs: the running one is completed on the screen first.
+    void FinishTransition();
+    // The tooltip gadget is forgotten: MM_HOVER_LEAVE where it wants it, and the bubble hidden.
+    void LeaveTooltip();
+    // Shows the tooltip that is due.
+    void UpdateTooltip();
+    // The tick's part: the cursor's old and new places become dirty when the pointer moved.
+    void TrackSoftMouse();
+    void DrawSoftMouse(Canvas* canvas);
+    Rect SoftMouseRect(int x, int y) const;
+    // The overlays over every window: the pop-up menu, which takes the mouse while it is open, and the
+    // tooltip bubble.
+    int PopupIsOpen() const;
+    void PopupMouse(int gadgetMessage, int x, int y);
+    int BubbleIsVisible() const;
+    void BubbleShow(const char* text, int x, int y);
+    void BubbleHide();
+    // Draws both over the frame; the bubble's changed area joins the update rectangle.
+    void DrawOverlays(Canvas* canvas);
 
     RenderTarget* display;
     Canvas* canvas;
     LoadClass* files;
     Window* windows[MAX_MENUS];
     Rect dirty;
+    Picture* background;
     NamedLock* menuLock;
     MenuRef refs[REF_COUNT];
     int32_t redrawFlag;
@@ -247,10 +314,19 @@ private:
     int32_t ticked;  // 0 until the first tick
     // Held buttons as the window thread saw them, for the key flags of mouse events.
     int32_t leftHeld, rightHeld;
+    std::atomic<int32_t> inputBusy;  // 1 from taking an event until the end of its pump step
     // Set by the window thread after reactivation; the pump then redraws the whole screen.
     std::atomic<int32_t> invalidateRequest;
     MouseState mouseState;
     MousePoint clickPoint;
+    uint32_t tooltipDue;
+    int32_t tooltipOffsetX, tooltipOffsetY;
+    int32_t tooltipsEnabled, tooltipShown;
+    int32_t tooltipDelay;
+    ScreenTransition* transition;
+    SpriteInfo softMouseSprite;
+    int32_t softMouseLastX, softMouseLastY;  // -9999 until first drawn
+    int32_t softMouseOn;
     SpriteCache sprites;
     FontCache fonts;
     Sprite* frameSprites[FRAME_PIECES];

@@ -4,6 +4,7 @@
 #include "platform/text_encoding.h"
 #include "platform/window_event.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,11 @@ bool ReadKeyName(const std::string& word, int* virtualKey, int* modifiers)
             *virtualKey = k.virtualKey;
             return true;
         }
+    }
+    // A letter or digit: its virtual key is the upper-case character.
+    if (rest.size() == 1 && isalnum(static_cast<unsigned char>(rest[0]))) {
+        *virtualKey = toupper(static_cast<unsigned char>(rest[0]));
+        return true;
     }
     int f = 0;
     if (rest.size() >= 2 && (rest[0] == 'F' || rest[0] == 'f') && rest[1] != '0' &&

@@ -87,6 +87,20 @@ void QuickExit(int code)
     _Exit(code);
 }
 
+std::string JoinArguments(int count, const char* const* args)
+{
+    std::string line;
+    for (int i = 0; i < count; i++) {
+        std::string arg = args[i] ? args[i] : "";
+        if (i) line += ' ';
+        if (arg.empty() || arg.find(' ') != std::string::npos)
+            line += '"' + arg + '"';
+        else
+            line += arg;
+    }
+    return Utf8ToCp1252(line);
+}
+
 std::string CommandLine()
 {
     std::vector<unsigned char> bytes;
@@ -96,19 +110,16 @@ std::string CommandLine()
         while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
         fclose(f);
     }
-    std::string line;
+    std::vector<std::string> args;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); i++) {
         if (bytes[i]) continue;
-        std::string arg(bytes.begin() + long(start), bytes.begin() + long(i));
-        if (!line.empty()) line += ' ';
-        if (arg.empty() || arg.find(' ') != std::string::npos)
-            line += '"' + arg + '"';
-        else
-            line += arg;
+        args.emplace_back(bytes.begin() + long(start), bytes.begin() + long(i));
         start = i + 1;
     }
-    return Utf8ToCp1252(line);
+    std::vector<const char*> pointers;
+    for (const std::string& a : args) pointers.push_back(a.c_str());
+    return JoinArguments(int(pointers.size()), pointers.data());
 }
 
 CpuidResult Cpuid(uint32_t leaf)

@@ -27,6 +27,8 @@ std::string GetEnv(const char* name);
 // The process's command line (Windows-1252): the arguments joined by blanks, those holding a blank
 // (or empty) in double quotes.
 std::string CommandLine();
+// The arguments (UTF-8) joined the same way, in Windows-1252.
+std::string JoinArguments(int count, const char* const* args);
 
 struct CpuidResult {
     uint32_t eax, ebx, ecx, edx;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the graphics demo and runs it (on a virtual screen when there is no display).
+# Installs what is missing, builds the editor and runs it (on a virtual screen when there is no display).
+#   scripts/run.sh [twedit] [GDI] [SOFTMOUSE]   the editor on the configured home, else on the demo home
+#   scripts/run.sh gfxdemo [options]            the graphics demo
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -17,15 +19,18 @@ if [ -z "${TWEDIT_REGISTRY:-}" ] && ! "$build/tools/make_demo_home" --configured
 fi
 home="$("$build/tools/make_demo_home" --configured || true)"
 
-# Until the editor has its screens the graphics demo is started; "scripts/run.sh twedit ..." runs the editor.
-if [ "${1:-}" != "twedit" ]; then
-  demo=("$build/tools/gfxdemo")
-  [ -n "$home" ] && demo+=(--home "$home")
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "${demo[@]}" "$@"
-  fi
-  exec "${demo[@]}" "$@"
+program=twedit
+case "${1:-}" in
+  twedit) shift ;;
+  gfxdemo) program=gfxdemo; shift ;;
+esac
+if [ "$program" = gfxdemo ]; then
+  cmd=("$build/tools/gfxdemo")
+  [ -n "$home" ] && cmd+=(--home "$home")
+else
+  cmd=("$build/app/twedit")
 fi
-shift
-
-exec "$build/app/twedit" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "${cmd[@]}" "$@"
+fi
+exec "${cmd[@]}" "$@"

@@ -1,6 +1,7 @@
 // Generates the demo home directory from the sources in tools/demo_home/.
 #include "tools/demo_home.h"
 
+#include "core/language.h"
 #include "core/strings.h"
 #include "gfx/image_descriptor.h"
 #include "gfx/picture.h"
@@ -115,6 +116,19 @@ const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
 const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);
 
 const char* DemoHomeSourceDir() { return TWK_DEMO_HOME_SOURCES; }
+
+int LoadDemoLanguage(std::string* error)
+{
+    std::string path = Join(DemoHomeSourceDir(), "texts.txt");
+    std::vector<unsigned char> source;
+    if (!platform::ReadWholeFile(path.c_str(), &source)) return Fail(error, "cannot read " + path);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!CompileLanguageSource(std::string(source.begin(), source.end()), &bytes, &why))
+        return Fail(error, path + ": " + why);
+    LoadLanguageBytes(bytes.data(), bytes.size());
+    return 1;
+}
 
 int GenerateDemoHome(const char* folder, std::string* error)
 {

@@ -7,6 +7,9 @@
 // The folder of the sources (texts.txt and the rest) in this checkout.
 const char* DemoHomeSourceDir();
 
+// Loads the demo home's texts as the program's language texts; 1, or 0 with the reason in *error.
+int LoadDemoLanguage(std::string* error = nullptr);
+
 // Writes a whole home into folder (made when missing; files already there are replaced). The same
 // sources give the same bytes on every run. 1 on success; 0 with the reason in *error.
 int GenerateDemoHome(const char* folder, std::string* error = nullptr);

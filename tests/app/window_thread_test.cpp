@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -162,4 +163,35 @@ TEST(WindowThreadRun, CloseButtonEndsTheRun)
         EXPECT_EQ(windowThread.GetDisplay(), nullptr);
     }
     QuitEvent().Reset();
+}
+
+namespace {
+
+// The clock just before its wrap, running at the real pace.
+uint32_t ClockBeforeWrap()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return uint32_t(0xFFFFFFF0u + uint32_t(ms));
+}
+
+}  // namespace
+
+// The wait for the window counts elapsed time: neither the clock's wrap nor a timeout beyond half the
+// clock's range ends it early.
+TEST(WindowThreadRun, WaitSurvivesTheClocksWrap)
+{
+    platform::SetTimeSource(ClockBeforeWrap);
+    {
+        WindowThread windowThread;
+        platform::WindowOptions options;
+        EXPECT_EQ(windowThread.Start(options, 0, UINT32_MAX), 1);
+        EXPECT_EQ(windowThread.Stop(5000), 1);
+        EXPECT_EQ(windowThread.GetDisplay(), nullptr);
+    }
+    platform::SetTimeSource(nullptr);
+    QuitEvent().Reset();
+
+    WindowThread never;
+    EXPECT_EQ(never.Stop(10), 1);
 }

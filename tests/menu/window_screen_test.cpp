@@ -1,5 +1,5 @@
 // A screen of the demo home drawn headless: a requester's frame window and a dialog built from its
-// window file over the home's background, written as a TGA picture through the program's writer and
+// window file over the home's screen background, written as a TGA picture through the program's writer and
 // checked by its pixels.
 #include "app/setup_resources.h"
 #include "core/load_class.h"
@@ -54,10 +54,10 @@ TEST(WindowScreen, FrameAndWindowFileOverTheBackground)
     ASSERT_NE(menu.FrameSprite(0), nullptr);
 
     int error = 0;
+    ASSERT_EQ(menu.SetBackground("editor.tga"), 1);
     Picture background("editor.tga", menu.GetCanvas(), files.get(), &error);
     ASSERT_EQ(error, 0);
     ASSERT_NE(background.ConvertTo16(menu.GetCanvas(), 1), nullptr);
-    background.DrawRect(&target.canvas, 0, 0, -1, 0, 0, 0);
 
     int frameId = menu.CreateFrameWindow(FRAME_X, FRAME_Y, FRAME_W, FRAME_H, nullptr, REQUEST[0], REQUEST[1], REQUEST[2], REQUEST[3]);
     int dialogId = menu.CreateFileWindow(DIALOG_X, DIALOG_Y, "dialog5.set", nullptr, DIALOG[0], DIALOG[1], DIALOG[2], DIALOG[3], nullptr);

@@ -1,0 +1,19 @@
+// The process-wide state of the editor's screens.
+#include "editor/editor_globals.h"
+
+#include "core/strings.h"
+
+#include <cstring>
+
+#include "core/safeguards.h"
+
+char HomePath[HOME_PATH_SIZE];
+Sound* GlobalSound = nullptr;
+FocusChain* GlobalFocusChain = nullptr;
+
+int SetHomePath(const char* path)
+{
+    if (!path || strlen(path) >= sizeof HomePath) return 0;
+    CopyString(HomePath, path);
+    return 1;
+}

@@ -1,0 +1,19 @@
+// The process-wide state the application sets up for the editor's screens: the home path, the sound
+// player and the focus chain.
+#pragma once
+
+class FocusChain;
+class Sound;
+
+constexpr int HOME_PATH_SIZE = 260;
+
+// The home directory as the application found it at its start (no trailing separator); the root of
+// every table, data-folder and picture path.
+extern char HomePath[HOME_PATH_SIZE];
+// Records the path; 0 (HomePath unchanged) when it does not fit.
+int SetHomePath(const char* path);
+
+// Null when no sound player could be made: the editor then runs silent.
+extern Sound* GlobalSound;
+// The editors register their input chains here.
+extern FocusChain* GlobalFocusChain;
