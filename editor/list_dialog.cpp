@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
+#include "menu/popup_menu.h"
 #include "menu/window.h"
 
 #include <algorithm>
@@ -194,6 +195,20 @@ int SetListScroll(Window* window, int count, int value)
     window->SetSliderContinuous(LIST_SCROLL, 1);
     window->SetSliderPos(LIST_SCROLL, std::clamp(value, 0, last), 0);
     return window->GetSliderPos(LIST_SCROLL, 0);
+}
+
+void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, int maxCount)
+{
+    if (!menu || !window || !texts) return;
+    const char* items[CHOICE_LIST_MAX + 1];
+    int count = 0;
+    while (texts[count] && count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount)) {
+        items[count] = texts[count];
+        count++;
+    }
+    items[count] = nullptr;
+    if (count == 0) return;
+    menu->OpenPopup(window, items, nullptr, POPUP_AT_MOUSE, POPUP_AT_MOUSE);
 }
 
 int CompareListEntries(const void* a, const void* b)

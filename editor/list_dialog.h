@@ -133,6 +133,13 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
 // the range); otherwise hides them. The value the bar holds afterwards.
 int SetListScroll(Window* window, int count, int value);
 
+// Opens the menu system's pop-up menu for the window a little up and left of the pointer, with the
+// texts up to their null end, at most maxCount of them (-1: no limit) and at most 255. The choice comes
+// to the window's callback as MM_ENDRCLICK with the item's index as the gadget id. An empty list opens
+// nothing.
+constexpr int CHOICE_LIST_MAX = 255;
+void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, int maxCount);
+
 // qsort comparison of two list entries by the names that follow their first two int32 words, without
 // regard to case.
 constexpr int LIST_ENTRY_NAME_OFFSET = 8;

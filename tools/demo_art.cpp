@@ -7,6 +7,7 @@
 #include "gfx/image_descriptor.h"
 #include "gfx/sprite.h"
 #include "tools/demo_paint.h"
+#include "tools/font_writer.h"
 #include "tools/sprite_writer.h"
 
 #include "core/safeguards.h"
@@ -27,6 +28,65 @@ uint32_t FrameRing(int d, bool lit)
     case 5: return lit ? STEEL_DARK : STEEL_LIGHT;
     case 6: return INK;
     default: return Mix(INK, NIGHT, 0.5);
+    }
+}
+
+int LineWidth(const FontSource& font, const char* text)
+{
+    int width = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++)
+        if (*p >= 32) width += font.glyphs[*p - 32].advance;
+    return width;
+}
+
+// A line of text centred on cx, the top of its line at top; the glyphs' coverage blends into the art.
+void PrintCentred(DemoArt& art, const FontSource& font, int cx, int top, const char* text, uint32_t colour)
+{
+    int pen = cx - LineWidth(font, text) / 2;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p < 32) continue;
+        const FontGlyphSource& g = font.glyphs[*p - 32];
+        for (int y = 0; y < g.height; y++)
+            for (int x = 0; x < g.width; x++) {
+                const int level = g.levels[size_t(y) * size_t(g.width) + size_t(x)];
+                const int px = pen + g.xOffset + x, py = top + g.yOffset + y;
+                if (level == 0 || px < 0 || py < 0 || px >= art.width || py >= art.height) continue;
+                uint32_t& c = art.rgb[size_t(py) * size_t(art.width) + size_t(px)];
+                c = Mix(c, colour, level / 15.0);
+            }
+        pen += g.advance;
+    }
+}
+
+// What the information page tells, over its panel: a heading above the gold rule and lines below it.
+// Without the machine's outline font the panel stays empty.
+void DrawInformation(DemoArt& art, int cx, int ruleY)
+{
+    FontSource heading, body;
+    if (!RenderFontSource(DefaultOutlineFont(1), 22, &heading) || !RenderFontSource(DefaultOutlineFont(0), 13, &body))
+        return;
+    PrintCentred(art, heading, cx, ruleY - 40, "The database editor", 0xFFFFFF);
+    const struct {
+        const char* text;
+        uint32_t colour;
+    } lines[] = {
+        {"It makes and changes the players, clubs, leagues", STEEL_LIGHT},
+        {"and scenarios of the football-management game.", STEEL_LIGHT},
+        {"", 0},
+        {"Edit database: the players, clubs and leagues of a data set,", STEEL_LIGHT},
+        {"a folder of tables in the home directory's folder Editor.", STEEL_LIGHT},
+        {"Scenarios: leagues of up to eight countries, in Szenario;", STEEL_LIGHT},
+        {"an opened scenario is shown read-only.", STEEL_LIGHT},
+        {"Export and Import: records exchanged through export sets.", STEEL_LIGHT},
+        {"", 0},
+        {"Data version 1.10b", GOLD},
+        {"", 0},
+        {"This demo home was drawn by make_demo_home.", STEEL_LIGHT},
+    };
+    int top = ruleY + 24;
+    for (const auto& line : lines) {
+        PrintCentred(art, body, cx, top, line.text, line.colour);
+        top += body.lineHeight + 6;
     }
 }
 
@@ -293,6 +353,7 @@ DemoArt DrawBackground(int info)
                 else art.Set(px + x, py + y, Mix(NIGHT, 0x243456, double(y) / ph));
             }
         for (int x = px + 30; x < px + pw - 30; x++) art.Set(x, py + 60, GOLD);
+        DrawInformation(art, px + pw / 2, py + 60);
     }
     return art;
 }
