@@ -25,8 +25,22 @@ CpuidResult RealCpuid(uint32_t leaf)
 {
     CpuidResult r{0, 0, 0, 0};
     unsigned a, b, c, d;
-    if (__get_cpuid(leaf, &a, &b, &c, &d)) r = {a, b, c, d};
+    if (__get_cpuid_count(leaf, 0, &a, &b, &c, &d)) r = {a, b, c, d};
     return r;
+}
+
+// XCR0 bits 1 and 2: the system saves the SSE and the upper AVX register halves.
+bool SystemSavesAvxState()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (!(RealCpuid(1).ecx & CPUID_ECX_OSXSAVE)) return false;
+    uint32_t low, high;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    (void)high;
+    return (low & 6u) == 6u;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -118,6 +132,13 @@ CpuidResult Cpuid(uint32_t leaf)
 }
 
 void SetCpuidProbe(CpuidFn fn) { gCpuid.store(fn); }
+
+bool CanRunAvx2()
+{
+    const uint32_t need1 = CPUID_ECX_OSXSAVE | CPUID_ECX_AVX;
+    if ((Cpuid(1).ecx & need1) != need1 || !(Cpuid(7).ebx & CPUID7_EBX_AVX2)) return false;
+    return SystemSavesAvxState() && (RealCpuid(7).ebx & CPUID7_EBX_AVX2);
+}
 
 SystemFacts GetSystemFacts()
 {

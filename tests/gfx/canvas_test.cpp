@@ -113,7 +113,7 @@ TEST(CanvasTest, DetectMMXFollowsTheProbe)
     platform::SetCpuidProbe(WithMmx);
     Canvas a;
     EXPECT_EQ(a.hasMMX, 1);
-    EXPECT_EQ(&SelectRowForms(a.hasMMX), &WIDE_ROW_FORMS);
+    EXPECT_EQ(&SelectRowForms(a.hasMMX), &BestRowForms());
     platform::SetCpuidProbe(WithoutMmx);
     a.DetectMMX();
     EXPECT_EQ(a.hasMMX, 0);
@@ -216,28 +216,77 @@ TEST(CanvasTest, CopyRowAtEveryAlignment)
                 }
 }
 
-TEST(RowFormsTest, BothFormsGiveTheSamePixels)
+// Every form of this build and processor, the portable one first.
+std::vector<const RowForms*> AvailableForms()
 {
-    uint16_t src[40];
-    for (int i = 0; i < 40; i++) src[i] = uint16_t(i % 3 == 0 ? 0x07C0 : i * 0x0101);
-    src[17] = 0x87C0;  // differs from the key only in the top bit
-    for (int n = 0; n < 35; n++)
-        for (int offset = 0; offset < 3; offset++) {
-            uint16_t a[40], b[40], c[40], d[40];
-            for (int i = 0; i < 40; i++) a[i] = b[i] = c[i] = d[i] = uint16_t(0xAAAA + i);
-            PORTABLE_ROW_FORMS.copy(a + offset, src + 1, n);
-            WIDE_ROW_FORMS.copy(b + offset, src + 1, n);
-            PORTABLE_ROW_FORMS.copyKeyed(c + offset, src, n, 0x07C0);
-            WIDE_ROW_FORMS.copyKeyed(d + offset, src, n, 0x07C0);
-            for (int i = 0; i < 40; i++) {
-                bool in = i >= offset && i < offset + n;
-                ASSERT_EQ(a[i], in ? src[i - offset + 1] : uint16_t(0xAAAA + i)) << n;
-                uint16_t keyed = in && src[i - offset] != 0x07C0 ? src[i - offset] : uint16_t(0xAAAA + i);
-                ASSERT_EQ(c[i], keyed) << n << " " << i;
+    std::vector<const RowForms*> forms = {&PORTABLE_ROW_FORMS, &WIDE_ROW_FORMS};
+    if (Sse2RowForms() && (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2)) forms.push_back(Sse2RowForms());
+    if (Avx2RowForms() && platform::CanRunAvx2()) forms.push_back(Avx2RowForms());
+    return forms;
+}
+
+TEST(RowFormsTest, EveryFormGivesTheSamePixels)
+{
+    // Rows up to 140 pixels reach every vector loop and its tail; the key also stands next to a pixel
+    // that differs from it only in the top bit.
+    constexpr int N = 150, ROWS = 3, PITCH = N + 7;
+    constexpr uint16_t KEY = 0x07C0;
+    std::vector<uint16_t> src(size_t(PITCH) * ROWS);
+    for (size_t i = 0; i < src.size(); i++) src[i] = uint16_t(i % 3 == 0 || i % 29 > 20 ? KEY : i * 0x0101);
+    src[17] = 0x87C0;
+    for (const RowForms* f : AvailableForms())
+        for (int n = 0; n <= 140; n += n < 40 ? 1 : 7)
+            for (int offset = 0; offset < 3; offset++) {
+                std::vector<uint16_t> plain(size_t(PITCH) * ROWS), keyed(plain.size());
+                for (size_t i = 0; i < plain.size(); i++) plain[i] = keyed[i] = uint16_t(0xAAAA + i);
+                const std::vector<uint16_t> before = plain;
+                auto bytes = [](std::vector<uint16_t>& v, int at) { return reinterpret_cast<uint8_t*>(v.data() + at); };
+                const uint8_t* from = reinterpret_cast<const uint8_t*>(src.data() + 1);
+                f->copy(bytes(plain, offset), PITCH * 2, from, PITCH * 2, n, ROWS);
+                f->copyKeyed(bytes(keyed, offset), PITCH * 2, from, PITCH * 2, n, ROWS, KEY);
+                for (int r = 0; r < ROWS; r++)
+                    for (int i = 0; i < PITCH; i++) {
+                        const size_t at = size_t(r) * PITCH + i;
+                        const bool in = i >= offset && i < offset + n;
+                        const uint16_t s = in ? src[size_t(r) * PITCH + size_t(i - offset) + 1] : 0;
+                        ASSERT_EQ(plain[at], in ? s : before[at]) << f->name << " " << n << " at " << r << "," << i;
+                        ASSERT_EQ(keyed[at], in && s != KEY ? s : before[at]) << f->name << " " << n << " at " << r << "," << i;
+                    }
+                int want = 0;
+                while (want < n && src[size_t(want) + 1 + offset] != KEY) want++;
+                ASSERT_EQ(f->spanBeforeKey(from + offset * 2, n, KEY), want) << f->name << " " << n;
             }
-            ASSERT_EQ(memcmp(a, b, sizeof a), 0) << n;
-            ASSERT_EQ(memcmp(c, d, sizeof c), 0) << n;
-        }
+}
+
+platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
+platform::CpuidResult WithSse2(uint32_t leaf)
+{
+    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
+}
+platform::CpuidResult WithAvx2(uint32_t leaf)
+{
+    if (leaf == 1)
+        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
+    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
+}
+
+TEST(RowFormsTest, TheProbeChoosesTheWidestForm)
+{
+    platform::SetCpuidProbe(MmxOnly);
+    ReselectRowForms();
+    EXPECT_EQ(&BestRowForms(), &WIDE_ROW_FORMS);
+    platform::SetCpuidProbe(WithSse2);
+    ReselectRowForms();
+    EXPECT_EQ(&BestRowForms(), Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS);
+    // A probe claiming AVX2 gets it only where the processor and the system really run it.
+    platform::SetCpuidProbe(WithAvx2);
+    ReselectRowForms();
+    const bool avx2 = Avx2RowForms() && platform::CanRunAvx2();
+    EXPECT_EQ(&BestRowForms(), avx2 ? Avx2RowForms() : Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS);
+    EXPECT_EQ(&SelectRowForms(1), &BestRowForms());
+    EXPECT_EQ(&SelectRowForms(0), &PORTABLE_ROW_FORMS);
+    platform::SetCpuidProbe(nullptr);
+    ReselectRowForms();
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// A benchmark program's main that runs its benchmarks, then prints each goal: the pair, their ratio, met or not.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// A goal compares the CPU time of a subject with that of a peer measured in the same run.
+struct BenchGoal {
+    enum Kind {
+        WITHIN,  // subject time / peer time at most limit: "within 1.3 x the peer"
+        SPEED,   // peer time / subject time at least limit: "4 x as fast as the peer", "0.9 x its throughput"
+    };
+    std::string what;
+    std::string subject;  // benchmark names as reported
+    std::string peer;
+    Kind kind;
+    double limit;
+};
+
+namespace bench_goals_detail {
+
+// Keeps the fastest CPU time of each benchmark (the best of its repetitions), in seconds.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector() : ConsoleReporter(OO_Tabular) {}
+
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            double s = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto it = seconds.find(r.benchmark_name());
+            if (it == seconds.end() || s < it->second) seconds[r.benchmark_name()] = s;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+inline std::string Duration(double s)
+{
+    char text[32];
+    if (s >= 1e-3)
+        snprintf(text, sizeof text, "%.3f ms", s * 1e3);
+    else if (s >= 1e-6)
+        snprintf(text, sizeof text, "%.2f us", s * 1e6);
+    else
+        snprintf(text, sizeof text, "%.1f ns", s * 1e9);
+    return text;
+}
+
+}  // namespace bench_goals_detail
+
+// Runs the benchmarks chosen on the command line; a goal whose pair did not both run is left out.
+inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<BenchGoal>& goals)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench_goals_detail::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    for (const BenchGoal& g : goals) {
+        auto s = collector.seconds.find(g.subject), p = collector.seconds.find(g.peer);
+        if (s == collector.seconds.end() || p == collector.seconds.end() || s->second <= 0) continue;
+        const bool speed = g.kind == BenchGoal::SPEED;
+        const double ratio = speed ? p->second / s->second : s->second / p->second;
+        const bool met = speed ? ratio >= g.limit : ratio <= g.limit;
+        printf("goal: %s: %s %s, %s %s: %.2f x %s (goal %s %.2f) %s\n", g.what.c_str(), g.subject.c_str(),
+               bench_goals_detail::Duration(s->second).c_str(), g.peer.c_str(),
+               bench_goals_detail::Duration(p->second).c_str(), ratio,
+               speed ? "the peer's speed" : "the peer's time", speed ? ">=" : "<=", g.limit,
+               met ? "met" : "NOT MET");
+    }
+    fflush(stdout);
+    return 0;
+}
