@@ -19,6 +19,7 @@ struct BenchGoal {
     std::string peer;
     Kind kind;
     double limit;
+    double peerScale = 1.0;  // the peer's time is multiplied by it: 10 compares a tenfold load with one
 };
 
 namespace bench_goals_detail {
@@ -68,11 +69,14 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<Bench
         auto s = collector.seconds.find(g.subject), p = collector.seconds.find(g.peer);
         if (s == collector.seconds.end() || p == collector.seconds.end() || s->second <= 0) continue;
         const bool speed = g.kind == BenchGoal::SPEED;
-        const double ratio = speed ? p->second / s->second : s->second / p->second;
+        const double peer = p->second * g.peerScale;
+        const double ratio = speed ? peer / s->second : s->second / peer;
         const bool met = speed ? ratio >= g.limit : ratio <= g.limit;
-        printf("goal: %s: %s %s, %s %s: %.2f x %s (goal %s %.2f) %s\n", g.what.c_str(), g.subject.c_str(),
+        char scale[32] = "";
+        if (g.peerScale != 1.0) snprintf(scale, sizeof scale, " (x %g)", g.peerScale);
+        printf("goal: %s: %s %s, %s %s%s: %.2f x %s (goal %s %.2f) %s\n", g.what.c_str(), g.subject.c_str(),
                bench_goals_detail::Duration(s->second).c_str(), g.peer.c_str(),
-               bench_goals_detail::Duration(p->second).c_str(), ratio,
+               bench_goals_detail::Duration(p->second).c_str(), scale, ratio,
                speed ? "the peer's speed" : "the peer's time", speed ? ">=" : "<=", g.limit,
                met ? "met" : "NOT MET");
     }
