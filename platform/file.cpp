@@ -48,10 +48,11 @@ std::string Join(const std::string& dir, const std::string& comp)
 // What the mapping learnt about folders, for every thread of the process.
 std::mutex gFoldersLock;
 
+// Made once and never destroyed: the file calls of other static objects' destructors still use it.
 FolderCache& Folders()
 {
-    static FolderCache cache;
-    return cache;
+    static FolderCache* cache = new FolderCache;
+    return *cache;
 }
 
 // A path on disk, and whether the mapping found that nothing is there.
@@ -72,8 +73,8 @@ struct LastFolder {
 
 LastFolder& Last()
 {
-    static LastFolder last;
-    return last;
+    static LastFolder* last = new LastFolder;
+    return *last;
 }
 
 void AppendComponent(std::string* path, std::string_view comp)
