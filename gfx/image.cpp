@@ -179,19 +179,27 @@ struct KeyRunLayout8 {
 template <int is565>
 struct AlphaLayout16 {
     static constexpr int ENTRY = 4;
+    const RowForms* forms;
     int Pixels(const uint8_t* p, int n) const
     {
         int i = 0;
         while (i < n && Load16(p + size_t(i) * 4) != 0) i++;
         return i;
     }
+    // A stretch of opaque pixels, as most of a sprite's are, goes to the row forms.
     int Draw(uint16_t* d, const uint8_t* p, int n) const
     {
         int i = 0;
-        for (; i < n; i++, p += 4) {
-            uint32_t v = Load32(p);
+        while (i < n) {
+            uint32_t v = Load32(p + size_t(i) * 4);
             if ((v & 0xFFFF) == 0) break;
-            d[i] = Blend(uint16_t(v >> 16), d[i], int(v >> 8) & 0xFF, is565);
+            const int code = int(v >> 8) & 0xFF;
+            if (code == 60 && forms->opaqueAlpha) {
+                i += forms->opaqueAlpha(d + i, p + size_t(i) * 4, n - i, is565);
+                continue;
+            }
+            d[i] = Blend(uint16_t(v >> 16), d[i], code, is565);
+            i++;
         }
         return i;
     }
@@ -369,9 +377,9 @@ void Image::Blit(Canvas* canvas, const uint8_t* data, size_t dataBytes, const ui
     switch (d.Layout()) {
     case ImageLayout::Alpha:
         if (wide && c.is565)
-            DrawWalked(c, b, data, dataBytes, AlphaLayout16<1>{});
+            DrawWalked(c, b, data, dataBytes, AlphaLayout16<1>{&SelectRowForms(c.hasMMX)});
         else if (wide)
-            DrawWalked(c, b, data, dataBytes, AlphaLayout16<0>{});
+            DrawWalked(c, b, data, dataBytes, AlphaLayout16<0>{&SelectRowForms(c.hasMMX)});
         else if (c.is565)
             DrawWalked(c, b, data, dataBytes, AlphaLayout8<1>{colourTable});
         else

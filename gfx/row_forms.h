@@ -15,6 +15,10 @@ struct RowForms {
                       int rows, uint16_t key);
     // The number of pixels from src on before the first one equal to key; count when there is none.
     int (*spanBeforeKey)(const uint8_t* src, int count, uint16_t key);
+    // 16-bit alpha entries from src on, at most count, as long as they are opaque (alpha code 60 in
+    // bits 8..15): their 5-5-5 colours (bits 16..31) stored at dst, as 5-6-5 when is565. The number
+    // stored. Null: the blitter's own loop does it.
+    int (*opaqueAlpha)(uint16_t* dst, const uint8_t* src, int count, int is565);
 };
 
 extern const RowForms PORTABLE_ROW_FORMS;  // 32-bit moves, two pixels at a time

@@ -142,7 +142,34 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
     return count < 0 ? 0 : count;
 }
 
-const RowForms AVX2_ROW_FORMS = {"AVX2", Copy, CopyKeyed, SpanBeforeKey};
+// Opaque entries sixteen at a time: the colours, sign-extended from their 16 bits, pack without loss;
+// the pack works within 128-bit halves, so the quarters are put back in order after it.
+int OpaqueAlpha(uint16_t* dst, const uint8_t* src, int count, int is565)
+{
+    const __m256i codes = _mm256_set1_epi32(0xFF00), opaque = _mm256_set1_epi32(0x3C00);
+    const __m256i upper = _mm256_set1_epi16(short(0xFFE0)), blue = _mm256_set1_epi16(0x001F);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i a = Load(src + size_t(i) * 4), b = Load(src + size_t(i) * 4 + 32);
+        __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(a, codes), opaque),
+                                      _mm256_cmpeq_epi32(_mm256_and_si256(b, codes), opaque));
+        if (unsigned(_mm256_movemask_epi8(ok)) != 0xFFFFFFFFu) break;
+        __m256i px = _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
+        px = _mm256_permute4x64_epi64(px, 0xD8);
+        if (is565) px = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(px, upper), 1), _mm256_and_si256(px, blue));
+        Store(reinterpret_cast<uint8_t*>(dst + i), px);
+    }
+    for (; i < count; i++) {
+        uint32_t v;
+        memcpy(&v, src + size_t(i) * 4, 4);
+        if (((v >> 8) & 0xFF) != 60) break;
+        uint16_t s = uint16_t(v >> 16);
+        dst[i] = is565 ? uint16_t((s & 0xFFE0) << 1 | (s & 0x1F)) : s;
+    }
+    return i;
+}
+
+const RowForms AVX2_ROW_FORMS = {"AVX2", Copy, CopyKeyed, SpanBeforeKey, OpaqueAlpha};
 
 }  // namespace
 

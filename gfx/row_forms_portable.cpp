@@ -69,4 +69,4 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
 
 }  // namespace
 
-const RowForms PORTABLE_ROW_FORMS = {"portable", Copy, CopyKeyed, SpanBeforeKey};
+const RowForms PORTABLE_ROW_FORMS = {"portable", Copy, CopyKeyed, SpanBeforeKey, nullptr};

@@ -106,7 +106,32 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
     return count < 0 ? 0 : count;
 }
 
-const RowForms SSE2_ROW_FORMS = {"SSE2", Copy, CopyKeyed, SpanBeforeKey};
+// Opaque entries eight at a time: the colours, sign-extended from their 16 bits, pack without loss.
+int OpaqueAlpha(uint16_t* dst, const uint8_t* src, int count, int is565)
+{
+    const __m128i codes = _mm_set1_epi32(0xFF00), opaque = _mm_set1_epi32(0x3C00);
+    const __m128i upper = _mm_set1_epi16(short(0xFFE0)), blue = _mm_set1_epi16(0x001F);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(src + size_t(i) * 4), b = Load(src + size_t(i) * 4 + 16);
+        __m128i ok = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(a, codes), opaque),
+                                   _mm_cmpeq_epi32(_mm_and_si128(b, codes), opaque));
+        if (_mm_movemask_epi8(ok) != 0xFFFF) break;
+        __m128i px = _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
+        if (is565) px = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(px, upper), 1), _mm_and_si128(px, blue));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
+    }
+    for (; i < count; i++) {
+        uint32_t v;
+        memcpy(&v, src + size_t(i) * 4, 4);
+        if (((v >> 8) & 0xFF) != 60) break;
+        uint16_t s = uint16_t(v >> 16);
+        dst[i] = is565 ? uint16_t((s & 0xFFE0) << 1 | (s & 0x1F)) : s;
+    }
+    return i;
+}
+
+const RowForms SSE2_ROW_FORMS = {"SSE2", Copy, CopyKeyed, SpanBeforeKey, OpaqueAlpha};
 
 }  // namespace
 

@@ -83,4 +83,4 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
 
 }  // namespace
 
-const RowForms WIDE_ROW_FORMS = {"wide", Copy, CopyKeyed, SpanBeforeKey};
+const RowForms WIDE_ROW_FORMS = {"wide", Copy, CopyKeyed, SpanBeforeKey, nullptr};

@@ -258,6 +258,40 @@ TEST(RowFormsTest, EveryFormGivesTheSamePixels)
             }
 }
 
+TEST(RowFormsTest, OpaqueAlphaStretchesMatchOneByOne)
+{
+    // Entries: a colour in the upper half, alpha code 60 (or another at every 23rd) in bits 8..15,
+    // sometimes a non-zero low byte; colours with the top bit set come through unchanged.
+    constexpr int N = 70;
+    std::vector<uint8_t> src(size_t(N) * 4);
+    for (int i = 0; i < N; i++) {
+        uint32_t colour = uint32_t(i * 0x0C35 + (i % 5 == 0 ? 0x8000 : 0)) & 0xFFFF;
+        uint32_t code = i % 23 == 22 ? 44 : 60;
+        uint32_t v = colour << 16 | code << 8 | uint32_t(i % 7 == 0 ? 3 : 0);
+        memcpy(&src[size_t(i) * 4], &v, 4);
+    }
+    for (const RowForms* f : AvailableForms()) {
+        if (!f->opaqueAlpha) continue;
+        for (int is565 = 0; is565 < 2; is565++)
+            for (int from = 0; from < 24; from++)
+                for (int count = 0; from + count <= N; count += count < 20 ? 1 : 9) {
+                    std::vector<uint16_t> got(N, 0xABCD), want(N, 0xABCD);
+                    int n = 0;
+                    while (n < count) {
+                        uint32_t v;
+                        memcpy(&v, &src[size_t(from + n) * 4], 4);
+                        if (((v >> 8) & 0xFF) != 60) break;
+                        uint16_t c = uint16_t(v >> 16);
+                        want[size_t(n)] = is565 ? Pixel555To565(c) : c;
+                        n++;
+                    }
+                    ASSERT_EQ(f->opaqueAlpha(got.data(), &src[size_t(from) * 4], count, is565), n)
+                        << f->name << " from " << from << " count " << count;
+                    ASSERT_EQ(got, want) << f->name << " from " << from << " count " << count;
+                }
+    }
+}
+
 platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
 platform::CpuidResult WithSse2(uint32_t leaf)
 {

@@ -174,7 +174,8 @@ struct Fixture {
 
 // A 13 or 45 x 9 image with transparent runs of six pixels starting at columns 0 to 4 (so runs cross
 // the clip's left edge at the straddling positions), single transparent pixels, in the wide image
-// runs of 4 to 12 pixels and opaque stretches of up to 27, and every alpha code.
+// runs of 4 to 12 pixels, opaque stretches of up to 27 and opaque alpha stretches of up to 24, and every
+// alpha code.
 Fixture MakeFixture(const BlitCase& c)
 {
     const bool wide = c.bpp > 8;
@@ -197,6 +198,8 @@ Fixture MakeFixture(const BlitCase& c)
                 if (p.value == KEY_INDEX) p.value++;
             }
             p.alphaCode = uint8_t(4 * (1 + (x + y * 3) % 15));
+            // Opaque stretches for the row forms, of 4 to 24 pixels.
+            if (x >= 20 && x < 24 + 2 * y) p.alphaCode = 60;
         }
     Fixture f;
     uint8_t flags = 0;
