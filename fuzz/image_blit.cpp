@@ -2,12 +2,25 @@
 #include "gfx/image.h"
 
 #include "core/byte_reader.h"
+#include "gfx/row_forms.h"
+#include "platform/process.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: 64-bit copies), x, y (signed),
+namespace {
+
+platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
+platform::CpuidResult Sse2Only(uint32_t leaf)
+{
+    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
+}
+
+}  // namespace
+
+// Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: the best row forms rather than the
+// portable ones, bits 2-3: which are best: the processor's, the 64-bit or the SSE2 ones), x, y (signed),
 // clip left, top, right, bottom, row-size and row-count overrides (signed, -1 keeps the descriptor's),
 // then the pixel data.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -31,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     canvas.Attach(pixels.data(), W, H, PITCH * 2);
     canvas.SetPixelMode(mode & 1);
     canvas.hasMMX = (mode >> 1) & 1;
+    const int best = (mode >> 2) & 3;
+    platform::SetCpuidProbe(best == 1 ? MmxOnly : best == 2 ? Sse2Only : nullptr);
+    ReselectRowForms();
     canvas.SetClip(cl, ct, cr, cb);
 
     const uint8_t* p = data.empty() ? nullptr : data.data();
