@@ -24,23 +24,32 @@ struct BenchGoal {
 
 namespace bench_goals_detail {
 
-// Keeps the fastest CPU time of each benchmark (the best of its repetitions), in seconds.
-class Collector : public benchmark::ConsoleReporter {
+// Keeps the fastest CPU time of each benchmark (the best of its repetitions, else the median of those
+// reported as aggregates only), in seconds, and hands every run on to the reporter of the chosen format.
+class Collector : public benchmark::BenchmarkReporter {
 public:
-    Collector() : ConsoleReporter(OO_Tabular) {}
+    explicit Collector(benchmark::BenchmarkReporter* shown) : shown(shown) {}
 
     std::map<std::string, double> seconds;
 
+    bool ReportContext(const Context& context) override { return shown->ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
             double s = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = seconds.find(r.benchmark_name());
-            if (it == seconds.end() || s < it->second) seconds[r.benchmark_name()] = s;
+            const std::string name = r.run_name.str();
+            auto it = seconds.find(name);
+            if (it == seconds.end() || (!median && s < it->second)) seconds[name] = s;
         }
-        ConsoleReporter::ReportRuns(runs);
+        shown->ReportRuns(runs);
     }
+    void Finalize() override { shown->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter* shown;
 };
 
 inline std::string Duration(double s)
@@ -60,9 +69,17 @@ inline std::string Duration(double s)
 // Runs the benchmarks chosen on the command line; a goal whose pair did not both run is left out.
 inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<BenchGoal>& goals)
 {
+    // The goals follow a table on standard output, and go to standard error after JSON.
+    std::string format = "console";
+    for (int i = 1; i < argc; i++)
+        if (std::string(argv[i]).rfind("--benchmark_format=", 0) == 0) format = argv[i] + 19;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench_goals_detail::Collector collector;
+    benchmark::ConsoleReporter console(benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::JSONReporter json;
+    benchmark::BenchmarkReporter* shown = format == "json" ? static_cast<benchmark::BenchmarkReporter*>(&json) : &console;
+    FILE* out = shown == &console ? stdout : stderr;
+    bench_goals_detail::Collector collector(shown);
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     for (const BenchGoal& g : goals) {
@@ -74,12 +91,12 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<Bench
         const bool met = speed ? ratio >= g.limit : ratio <= g.limit;
         char scale[32] = "";
         if (g.peerScale != 1.0) snprintf(scale, sizeof scale, " (x %g)", g.peerScale);
-        printf("goal: %s: %s %s, %s %s%s: %.2f x %s (goal %s %.2f) %s\n", g.what.c_str(), g.subject.c_str(),
+        fprintf(out, "goal: %s: %s %s, %s %s%s: %.2f x %s (goal %s %.2f) %s\n", g.what.c_str(), g.subject.c_str(),
                bench_goals_detail::Duration(s->second).c_str(), g.peer.c_str(),
                bench_goals_detail::Duration(p->second).c_str(), scale, ratio,
                speed ? "the peer's speed" : "the peer's time", speed ? ">=" : "<=", g.limit,
                met ? "met" : "NOT MET");
     }
-    fflush(stdout);
+    fflush(out);
     return 0;
 }
