@@ -30,6 +30,13 @@ platform::CpuidResult Sse2Only(uint32_t leaf)
     return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
 }
 
+platform::CpuidResult Avx2Only(uint32_t leaf)
+{
+    if (leaf == 1)
+        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
+    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
+}
+
 struct Form {
     const RowForms* forms;
     int hasMMX;
@@ -40,7 +47,8 @@ std::vector<Form> Forms()
 {
     std::vector<Form> all = {{&PORTABLE_ROW_FORMS, 0, nullptr}, {&WIDE_ROW_FORMS, 1, MmxOnly}};
     if (Sse2RowForms() && (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2)) all.push_back({Sse2RowForms(), 1, Sse2Only});
-    if (Avx2RowForms() && platform::CanRunAvx2()) all.push_back({Avx2RowForms(), 1, nullptr});
+    if (Avx2RowForms() && platform::CanRunAvx2()) all.push_back({Avx2RowForms(), 1, Avx2Only});
+    if (Avx512RowForms() && platform::CanRunAvx512()) all.push_back({Avx512RowForms(), 1, nullptr});
     return all;
 }
 

@@ -16,11 +16,17 @@ platform::CpuidResult Sse2Only(uint32_t leaf)
 {
     return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
 }
+platform::CpuidResult Avx2Only(uint32_t leaf)
+{
+    if (leaf == 1)
+        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
+    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
+}
 
 }  // namespace
 
 // Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: the best row forms rather than the
-// portable ones, bits 2-3: which are best: the processor's, the 64-bit or the SSE2 ones), x, y (signed),
+// portable ones, bits 2-3: which are best: the processor's, the 64-bit, the SSE2 or the AVX2 ones), x, y (signed),
 // clip left, top, right, bottom, row-size and row-count overrides (signed, -1 keeps the descriptor's),
 // then the pixel data.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -45,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     canvas.SetPixelMode(mode & 1);
     canvas.hasMMX = (mode >> 1) & 1;
     const int best = (mode >> 2) & 3;
-    platform::SetCpuidProbe(best == 1 ? MmxOnly : best == 2 ? Sse2Only : nullptr);
+    platform::SetCpuidProbe(best == 1 ? MmxOnly : best == 2 ? Sse2Only : best == 3 ? Avx2Only : nullptr);
     ReselectRowForms();
     canvas.SetClip(cl, ct, cr, cb);
 

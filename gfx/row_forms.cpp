@@ -11,6 +11,8 @@ namespace {
 
 const RowForms* Probe()
 {
+    const RowForms* avx512 = Avx512RowForms();
+    if (avx512 && platform::CanRunAvx512()) return avx512;
     const RowForms* avx2 = Avx2RowForms();
     if (avx2 && platform::CanRunAvx2()) return avx2;
     const RowForms* sse2 = Sse2RowForms();

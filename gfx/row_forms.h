@@ -25,8 +25,10 @@ extern const RowForms PORTABLE_ROW_FORMS;  // 32-bit moves, two pixels at a time
 extern const RowForms WIDE_ROW_FORMS;      // 64-bit moves, four pixels at a time
 const RowForms* Sse2RowForms();            // 128-bit moves; null in a build without SSE2
 const RowForms* Avx2RowForms();            // 256-bit moves; null in a build without the AVX2 file
+const RowForms* Avx512RowForms();          // 512-bit moves and lane masks; null without the AVX-512 file
 
-// The widest form the processor probe allows (AVX2, SSE2, else the 64-bit one), chosen at the first call.
+// The widest form the processor probe allows (AVX-512, AVX2, SSE2, else the 64-bit one), chosen at the
+// first call.
 const RowForms& BestRowForms();
 // Chooses again by the probe, after a test has replaced it.
 void ReselectRowForms();

@@ -61,38 +61,22 @@ inline __m128i Merge128(__m128i src, __m128i dst, __m128i keys)
     return _mm_blendv_epi8(src, dst, _mm_cmpeq_epi16(src, keys));
 }
 
-void CopyKeyedRow(uint8_t* d, const uint8_t* s, size_t bytes, __m256i keys, uint16_t key)
+// Rows of fewer than 16 pixels: two 128-bit vectors overlapping, or one by one below eight pixels.
+void CopyKeyedShort(uint8_t* d, const uint8_t* s, size_t bytes, __m256i keys, uint16_t key)
 {
-    if (bytes < 32) {
-        if (bytes >= 16) {
-            const __m128i k = _mm256_castsi256_si128(keys);
-            const size_t at = bytes - 16;
-            // Both halves are read before either is written, so the overlap merges from the old pixels.
-            __m128i a = Merge128(Load128(s), Load128(d), k), b = Merge128(Load128(s + at), Load128(d + at), k);
-            Store128(d, a);
-            Store128(d + at, b);
-            return;
-        }
-        for (size_t i = 0; i < bytes; i += 2) {
-            uint16_t p;
-            memcpy(&p, s + i, 2);
-            if (p != key) memcpy(d + i, &p, 2);
-        }
+    if (bytes >= 16) {
+        const __m128i k = _mm256_castsi256_si128(keys);
+        const size_t at = bytes - 16;
+        // Both halves are read before either is written, so the overlap merges from the old pixels.
+        __m128i a = Merge128(Load128(s), Load128(d), k), b = Merge128(Load128(s + at), Load128(d + at), k);
+        Store128(d, a);
+        Store128(d + at, b);
         return;
     }
-    size_t i = 0;
-    for (; i + 64 <= bytes; i += 64) {
-        __m256i a = Merge(Load(s + i), Load(d + i), keys), b = Merge(Load(s + i + 32), Load(d + i + 32), keys);
-        Store(d + i, a);
-        Store(d + i + 32, b);
-    }
-    if (i + 32 <= bytes) {
-        Store(d + i, Merge(Load(s + i), Load(d + i), keys));
-        i += 32;
-    }
-    if (i < bytes) {
-        const size_t at = bytes - 32;
-        Store(d + at, Merge(Load(s + at), Load(d + at), keys));
+    for (size_t i = 0; i < bytes; i += 2) {
+        uint16_t p;
+        memcpy(&p, s + i, 2);
+        if (p != key) memcpy(d + i, &p, 2);
     }
 }
 
@@ -102,13 +86,23 @@ void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPit
     for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyRow(dst, src, count);
 }
 
+// Whole vectors, then one more ending at the row's end: merging again where it overlaps the one before
+// keeps the merged pixels.
 void CopyKeyed(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows,
                uint16_t key)
 {
     if (count < 1) return;
     const __m256i keys = _mm256_set1_epi16(short(key));
     const size_t bytes = size_t(count) * 2;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedRow(dst, src, bytes, keys, key);
+    if (bytes < 32) {
+        for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedShort(dst, src, bytes, keys, key);
+        return;
+    }
+    const size_t last = bytes - 32;
+    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) {
+        for (size_t i = 0; i < last; i += 32) Store(dst + i, Merge(Load(src + i), Load(dst + i), keys));
+        Store(dst + last, Merge(Load(src + last), Load(dst + last), keys));
+    }
 }
 
 // The last vector ends at count, overlapping pixels already known to differ from the key.

@@ -29,17 +29,17 @@ CpuidResult RealCpuid(uint32_t leaf)
     return r;
 }
 
-// XCR0 bits 1 and 2: the system saves the SSE and the upper AVX register halves.
-bool SystemSavesAvxState()
+// XCR0: which register states the system saves (bits 1 and 2 SSE and AVX, 5 to 7 AVX-512); 0 without.
+uint32_t SavedRegisterStates()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (!(RealCpuid(1).ecx & CPUID_ECX_OSXSAVE)) return false;
+    if (!(RealCpuid(1).ecx & CPUID_ECX_OSXSAVE)) return 0;
     uint32_t low, high;
     __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
     (void)high;
-    return (low & 6u) == 6u;
+    return low;
 #else
-    return false;
+    return 0;
 #endif
 }
 }  // namespace
@@ -133,11 +133,23 @@ CpuidResult Cpuid(uint32_t leaf)
 
 void SetCpuidProbe(CpuidFn fn) { gCpuid.store(fn); }
 
-bool CanRunAvx2()
+namespace {
+
+// The probe and the real processor both report the features, and the system saves the states.
+bool CanRun(uint32_t leaf7, uint32_t states)
 {
     const uint32_t need1 = CPUID_ECX_OSXSAVE | CPUID_ECX_AVX;
-    if ((Cpuid(1).ecx & need1) != need1 || !(Cpuid(7).ebx & CPUID7_EBX_AVX2)) return false;
-    return SystemSavesAvxState() && (RealCpuid(7).ebx & CPUID7_EBX_AVX2);
+    if ((Cpuid(1).ecx & need1) != need1 || (Cpuid(7).ebx & leaf7) != leaf7) return false;
+    return (SavedRegisterStates() & states) == states && (RealCpuid(7).ebx & leaf7) == leaf7;
+}
+
+}  // namespace
+
+bool CanRunAvx2() { return CanRun(CPUID7_EBX_AVX2, 0x06); }
+
+bool CanRunAvx512()
+{
+    return CanRun(CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL, 0xE6);
 }
 
 SystemFacts GetSystemFacts()

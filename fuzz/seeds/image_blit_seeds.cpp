@@ -44,7 +44,7 @@ TWK_FUZZ_SEEDS(image_blit)
         for (int x = 0; x < 40; x++)
             wideSrc.At(x, y) = {x < 3 || x == 30, uint16_t(0x0421 * (x + 1) + y), uint8_t(x > 5 && x < 28 ? 60 : 4 * (1 + x % 15))};
     for (const auto& layout : layouts)
-        for (uint8_t mode : {3, 7, 11}) {
+        for (uint8_t mode : {3, 7, 11, 15}) {
             const uint16_t key = 0x03E0;
             std::vector<uint8_t> data = (layout.flags & IMAGE_ALPHA)      ? EncodeAlphaData(wideSrc, true)
                                         : (layout.flags & IMAGE_KEY_RUNS) ? EncodeKeyRunData(wideSrc, true, key)

@@ -222,6 +222,7 @@ std::vector<const RowForms*> AvailableForms()
     std::vector<const RowForms*> forms = {&PORTABLE_ROW_FORMS, &WIDE_ROW_FORMS};
     if (Sse2RowForms() && (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2)) forms.push_back(Sse2RowForms());
     if (Avx2RowForms() && platform::CanRunAvx2()) forms.push_back(Avx2RowForms());
+    if (Avx512RowForms() && platform::CanRunAvx512()) forms.push_back(Avx512RowForms());
     return forms;
 }
 
@@ -303,6 +304,12 @@ platform::CpuidResult WithAvx2(uint32_t leaf)
         return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
     return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
 }
+platform::CpuidResult WithAvx512(uint32_t leaf)
+{
+    platform::CpuidResult r = WithAvx2(leaf);
+    if (leaf == 7) r.ebx |= platform::CPUID7_EBX_AVX512F | platform::CPUID7_EBX_AVX512BW | platform::CPUID7_EBX_AVX512VL;
+    return r;
+}
 
 TEST(RowFormsTest, TheProbeChoosesTheWidestForm)
 {
@@ -316,7 +323,12 @@ TEST(RowFormsTest, TheProbeChoosesTheWidestForm)
     platform::SetCpuidProbe(WithAvx2);
     ReselectRowForms();
     const bool avx2 = Avx2RowForms() && platform::CanRunAvx2();
-    EXPECT_EQ(&BestRowForms(), avx2 ? Avx2RowForms() : Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS);
+    const RowForms* belowAvx512 = avx2 ? Avx2RowForms() : Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS;
+    EXPECT_EQ(&BestRowForms(), belowAvx512);
+    platform::SetCpuidProbe(WithAvx512);
+    ReselectRowForms();
+    const bool avx512 = Avx512RowForms() && platform::CanRunAvx512();
+    EXPECT_EQ(&BestRowForms(), avx512 ? Avx512RowForms() : belowAvx512);
     EXPECT_EQ(&SelectRowForms(1), &BestRowForms());
     EXPECT_EQ(&SelectRowForms(0), &PORTABLE_ROW_FORMS);
     platform::SetCpuidProbe(nullptr);

@@ -14,14 +14,20 @@
 
 namespace {
 
-// The row forms: the portable one (hasMMX 0), and as the best form of hasMMX 1 the 64-bit, SSE2 and
-// AVX2 ones, each chosen through a processor probe that offers it.
-enum class Form { Portable, Wide, Sse2, Avx2 };
+// The row forms: the portable one (hasMMX 0), and as the best form of hasMMX 1 the 64-bit, SSE2, AVX2
+// and AVX-512 ones, each chosen through a processor probe that offers it.
+enum class Form { Portable, Wide, Sse2, Avx2, Avx512 };
 
 platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
 platform::CpuidResult Sse2Only(uint32_t leaf)
 {
     return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
+}
+platform::CpuidResult Avx2Only(uint32_t leaf)
+{
+    if (leaf == 1)
+        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
+    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
 }
 
 struct BlitCase {
@@ -35,7 +41,7 @@ struct BlitCase {
 std::string CaseName(const ::testing::TestParamInfo<BlitCase>& info)
 {
     const char* names[] = {"Plain", "ColorKey", "KeyRuns", "Alpha"};
-    const char* forms[] = {"Portable", "Wide", "SSE2", "AVX2"};
+    const char* forms[] = {"Portable", "Wide", "SSE2", "AVX2", "AVX512"};
     const BlitCase& c = info.param;
     return std::string(names[int(c.layout)]) + std::to_string(c.bpp) + (c.is565 ? "_565_" : "_555_") +
            forms[int(c.form)] + "_W" + std::to_string(c.width);
@@ -47,7 +53,7 @@ std::vector<BlitCase> AllCases()
     for (ImageLayout l : {ImageLayout::Plain, ImageLayout::ColorKey, ImageLayout::KeyRuns, ImageLayout::Alpha})
         for (int bpp : {8, 15, 16})
             for (int is565 = 0; is565 < 2; is565++)
-                for (Form f : {Form::Portable, Form::Wide, Form::Sse2, Form::Avx2})
+                for (Form f : {Form::Portable, Form::Wide, Form::Sse2, Form::Avx2, Form::Avx512})
                     for (int width : {13, 45}) cases.push_back({l, bpp, is565, f, width});
     return cases;
 }
@@ -242,9 +248,11 @@ protected:
         const Form form = GetParam().form;
         if (form == Form::Wide) platform::SetCpuidProbe(MmxOnly);
         if (form == Form::Sse2) platform::SetCpuidProbe(Sse2Only);
+        if (form == Form::Avx2) platform::SetCpuidProbe(Avx2Only);
         ReselectRowForms();
         const RowForms* want = form == Form::Wide ? &WIDE_ROW_FORMS : form == Form::Sse2 ? Sse2RowForms()
-                               : form == Form::Avx2 ? Avx2RowForms() : &BestRowForms();
+                               : form == Form::Avx2 ? Avx2RowForms() : form == Form::Avx512 ? Avx512RowForms()
+                                                                                      : &BestRowForms();
         if (!want || &BestRowForms() != want) GTEST_SKIP() << "this form does not run here";
     }
     void TearDown() override
