@@ -24,31 +24,22 @@ constexpr int SPRITE = 64, SPRITES = 100;
 constexpr uint16_t KEY = 0x07C0;
 
 // The forms as the blitter runs them: hasMMX 0 the portable one, hasMMX 1 the best the probe offers.
-platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
-platform::CpuidResult Sse2Only(uint32_t leaf)
-{
-    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
-}
-
-platform::CpuidResult Avx2Only(uint32_t leaf)
-{
-    if (leaf == 1)
-        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
-    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
-}
-
 struct Form {
     const RowForms* forms;
     int hasMMX;
-    platform::CpuidFn probe;  // chooses forms as the best one
 };
 
 std::vector<Form> Forms()
 {
-    std::vector<Form> all = {{&PORTABLE_ROW_FORMS, 0, nullptr}, {&WIDE_ROW_FORMS, 1, MmxOnly}};
-    if (Sse2RowForms() && (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2)) all.push_back({Sse2RowForms(), 1, Sse2Only});
-    if (Avx2RowForms() && platform::CanRunAvx2()) all.push_back({Avx2RowForms(), 1, Avx2Only});
-    if (Avx512RowForms() && platform::CanRunAvx512()) all.push_back({Avx512RowForms(), 1, nullptr});
+    std::vector<Form> all = {{&PORTABLE_ROW_FORMS, 0}};
+    for (const RowForms* f : {&WIDE_ROW_FORMS, Sse2RowForms(), Avx2RowForms(), Avx512RowForms()}) {
+        if (!f) continue;
+        platform::SetCpuidProbe(ProbeOffering(*f));
+        ReselectRowForms();
+        if (&BestRowForms() == f) all.push_back({f, 1});
+    }
+    platform::SetCpuidProbe(nullptr);
+    ReselectRowForms();
     return all;
 }
 
@@ -56,7 +47,7 @@ std::vector<Form> Forms()
 struct UseForm {
     explicit UseForm(const Form& f)
     {
-        platform::SetCpuidProbe(f.probe);
+        platform::SetCpuidProbe(ProbeOffering(*f.forms));
         ReselectRowForms();
     }
     ~UseForm()
@@ -212,8 +203,7 @@ void KeyRunSprites(benchmark::State& state, Form form)
 
 void AlphaSprites16(benchmark::State& state)
 {
-    Sprites(state, {&BestRowForms(), 1, nullptr}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(Disc(), true), 16,
-            nullptr);
+    Sprites(state, {&BestRowForms(), 1}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(Disc(), true), 16, nullptr);
 }
 
 void AlphaSprites8(benchmark::State& state)
@@ -222,8 +212,7 @@ void AlphaSprites8(benchmark::State& state)
     for (SourcePixel& p : src.pixels) p.value &= 0xFF;
     uint16_t table[256];
     for (int i = 0; i < 256; i++) table[i] = uint16_t(i * 0x0081 & 0x7FFF);
-    Sprites(state, {&BestRowForms(), 1, nullptr}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(src, false), 8,
-            table);
+    Sprites(state, {&BestRowForms(), 1}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(src, false), 8, table);
 }
 
 }  // namespace

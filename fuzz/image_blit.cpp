@@ -9,22 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
-platform::CpuidResult Sse2Only(uint32_t leaf)
-{
-    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
-}
-platform::CpuidResult Avx2Only(uint32_t leaf)
-{
-    if (leaf == 1)
-        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
-    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
-}
-
-}  // namespace
-
 // Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: the best row forms rather than the
 // portable ones, bits 2-3: which are best: the processor's, the 64-bit, the SSE2 or the AVX2 ones), x, y (signed),
 // clip left, top, right, bottom, row-size and row-count overrides (signed, -1 keeps the descriptor's),
@@ -51,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     canvas.SetPixelMode(mode & 1);
     canvas.hasMMX = (mode >> 1) & 1;
     const int best = (mode >> 2) & 3;
-    platform::SetCpuidProbe(best == 1 ? MmxOnly : best == 2 ? Sse2Only : best == 3 ? Avx2Only : nullptr);
+    const RowForms* offered = best == 1 ? &WIDE_ROW_FORMS : best == 2 ? Sse2RowForms() : best == 3 ? Avx2RowForms() : nullptr;
+    platform::SetCpuidProbe(offered ? ProbeOffering(*offered) : nullptr);
     ReselectRowForms();
     canvas.SetClip(cl, ct, cr, cb);
 

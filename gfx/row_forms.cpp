@@ -22,6 +22,28 @@ const RowForms* Probe()
 
 std::atomic<const RowForms*> gBest{nullptr};
 
+platform::CpuidResult OffersMmx(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
+
+platform::CpuidResult OffersSse2(uint32_t leaf)
+{
+    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
+}
+
+platform::CpuidResult OffersAvx2(uint32_t leaf)
+{
+    platform::CpuidResult r = OffersSse2(leaf);
+    if (leaf == 1) r.ecx = platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX;
+    if (leaf == 7) r.ebx = platform::CPUID7_EBX_AVX2;
+    return r;
+}
+
+platform::CpuidResult OffersAvx512(uint32_t leaf)
+{
+    platform::CpuidResult r = OffersAvx2(leaf);
+    if (leaf == 7) r.ebx |= platform::CPUID7_EBX_AVX512F | platform::CPUID7_EBX_AVX512BW | platform::CPUID7_EBX_AVX512VL;
+    return r;
+}
+
 }  // namespace
 
 const RowForms& BestRowForms()
@@ -35,3 +57,12 @@ const RowForms& BestRowForms()
 }
 
 void ReselectRowForms() { gBest.store(Probe(), std::memory_order_release); }
+
+platform::CpuidFn ProbeOffering(const RowForms& forms)
+{
+    if (&forms == &WIDE_ROW_FORMS) return OffersMmx;
+    if (&forms == Sse2RowForms()) return OffersSse2;
+    if (&forms == Avx2RowForms()) return OffersAvx2;
+    if (&forms == Avx512RowForms()) return OffersAvx512;
+    return nullptr;
+}

@@ -1,6 +1,8 @@
 // The inner loops of the canvas and image blitters in several forms, and the choice among them.
 #pragma once
 
+#include "platform/process.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -32,6 +34,10 @@ const RowForms* Avx512RowForms();          // 512-bit moves and lane masks; null
 const RowForms& BestRowForms();
 // Chooses again by the probe, after a test has replaced it.
 void ReselectRowForms();
+// A processor probe offering what forms needs and no more (the 64-bit, SSE2, AVX2 or AVX-512 ones), so
+// that ReselectRowForms chooses it where the processor runs it: how tests, fuzzing and benchmarks pick
+// a form. Null for the portable form, which a canvas takes with hasMMX 0.
+platform::CpuidFn ProbeOffering(const RowForms& forms);
 
 // The forms a canvas uses: the best one when its hasMMX flag is 1, else the portable one.
 inline const RowForms& SelectRowForms(int hasMMX)

@@ -4,13 +4,16 @@
 
 #if defined(__AVX2__)
 
+#include "gfx/row_steps.h"
+
 #include <immintrin.h>
 
 #include <cstring>
 
 #include "core/safeguards.h"
 
-// Nothing here may be an inline function or template that another file also uses: the linker could
+// Nothing here may be an inline function or template of external linkage that another file also uses:
+// the linker could
 // keep this file's AVX2 copy for all of them.
 namespace {
 
@@ -73,17 +76,12 @@ void CopyKeyedShort(uint8_t* d, const uint8_t* s, size_t bytes, __m256i keys, ui
         Store128(d + at, b);
         return;
     }
-    for (size_t i = 0; i < bytes; i += 2) {
-        uint16_t p;
-        memcpy(&p, s + i, 2);
-        if (p != key) memcpy(d + i, &p, 2);
-    }
+    CopyKeyedPixels(d, s, int(bytes / 2), key);
 }
 
 void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyRow(dst, src, count);
+    ForRows<CopyRow>(dst, dstPitch, src, srcPitch, count, rows);
 }
 
 // Whole vectors, then one more ending at the row's end: merging again where it overlaps the one before
@@ -95,14 +93,15 @@ void CopyKeyed(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t s
     const __m256i keys = _mm256_set1_epi16(short(key));
     const size_t bytes = size_t(count) * 2;
     if (bytes < 32) {
-        for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedShort(dst, src, bytes, keys, key);
+        EachRow(dst, dstPitch, src, srcPitch, rows,
+                [bytes, keys, key](uint8_t* d, const uint8_t* s) { CopyKeyedShort(d, s, bytes, keys, key); });
         return;
     }
     const size_t last = bytes - 32;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) {
-        for (size_t i = 0; i < last; i += 32) Store(dst + i, Merge(Load(src + i), Load(dst + i), keys));
-        Store(dst + last, Merge(Load(src + last), Load(dst + last), keys));
-    }
+    EachRow(dst, dstPitch, src, srcPitch, rows, [last, keys](uint8_t* d, const uint8_t* s) {
+        for (size_t i = 0; i < last; i += 32) Store(d + i, Merge(Load(s + i), Load(d + i), keys));
+        Store(d + last, Merge(Load(s + last), Load(d + last), keys));
+    });
 }
 
 // The last vector ends at count, overlapping pixels already known to differ from the key.
@@ -128,12 +127,7 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
         hit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(Load128(src + size_t(i) * 2), keys)));
         return hit ? i + __builtin_ctz(hit) / 2 : count;
     }
-    for (int i = 0; i < count; i++) {
-        uint16_t p;
-        memcpy(&p, src + size_t(i) * 2, 2);
-        if (p == key) return i;
-    }
-    return count < 0 ? 0 : count;
+    return count < 1 ? 0 : KeyFrom(src, 0, count, key);
 }
 
 // Opaque entries sixteen at a time: the colours, sign-extended from their 16 bits, pack without loss;
@@ -153,14 +147,7 @@ int OpaqueAlpha(uint16_t* dst, const uint8_t* src, int count, int is565)
         if (is565) px = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(px, upper), 1), _mm256_and_si256(px, blue));
         Store(reinterpret_cast<uint8_t*>(dst + i), px);
     }
-    for (; i < count; i++) {
-        uint32_t v;
-        memcpy(&v, src + size_t(i) * 4, 4);
-        if (((v >> 8) & 0xFF) != 60) break;
-        uint16_t s = uint16_t(v >> 16);
-        dst[i] = is565 ? uint16_t((s & 0xFFE0) << 1 | (s & 0x1F)) : s;
-    }
-    return i;
+    return OpaqueAlphaFrom(dst, src, i, count, is565);
 }
 
 const RowForms AVX2_ROW_FORMS = {"AVX2", Copy, CopyKeyed, SpanBeforeKey, OpaqueAlpha};

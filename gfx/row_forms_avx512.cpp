@@ -11,7 +11,8 @@
 
 #include "core/safeguards.h"
 
-// Nothing here may be an inline function or template that another file also uses: the linker could
+// Nothing here may be an inline function or template of external linkage that another file also uses:
+// the linker could
 // keep this file's AVX-512 copy for all of them.
 namespace {
 

@@ -1,6 +1,8 @@
 // The portable row loops: the odd pixel first, then 32-bit moves of two pixels.
 #include "gfx/row_forms.h"
 
+#include "gfx/row_steps.h"
+
 #include <cstring>
 
 #include "core/safeguards.h"
@@ -46,26 +48,16 @@ void CopyKeyedRow(uint8_t* d, const uint8_t* s, int count, uint16_t key)
 
 void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyRow(dst, src, count);
+    ForRows<CopyRow>(dst, dstPitch, src, srcPitch, count, rows);
 }
 
 void CopyKeyed(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows,
                uint16_t key)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedRow(dst, src, count, key);
+    ForRows<CopyKeyedRow>(dst, dstPitch, src, srcPitch, count, rows, key);
 }
 
-int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
-{
-    for (int i = 0; i < count; i++, src += 2) {
-        uint16_t p;
-        memcpy(&p, src, 2);
-        if (p == key) return i;
-    }
-    return count < 0 ? 0 : count;
-}
+int SpanBeforeKey(const uint8_t* src, int count, uint16_t key) { return count < 1 ? 0 : KeyFrom(src, 0, count, key); }
 
 }  // namespace
 

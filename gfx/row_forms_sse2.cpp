@@ -3,6 +3,8 @@
 
 #if defined(__SSE2__)
 
+#include "gfx/row_steps.h"
+
 #include <emmintrin.h>
 
 #include <cstring>
@@ -14,14 +16,6 @@ namespace {
 // Rows shorter than a vector, pixel by pixel.
 void CopyShort(uint8_t* d, const uint8_t* s, int count) { memcpy(d, s, size_t(count) * 2); }
 
-void CopyKeyedShort(uint8_t* d, const uint8_t* s, int count, uint16_t key)
-{
-    for (int i = 0; i < count; i++, d += 2, s += 2) {
-        uint16_t p;
-        memcpy(&p, s, 2);
-        if (p != key) memcpy(d, &p, 2);
-    }
-}
 
 inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -57,7 +51,7 @@ inline __m128i Merge(__m128i src, __m128i dst, __m128i keys)
 void CopyKeyedRow(uint8_t* d, const uint8_t* s, int count, __m128i keys, uint16_t key)
 {
     if (count < 8) {
-        CopyKeyedShort(d, s, count, key);
+        CopyKeyedPixels(d, s, count, key);
         return;
     }
     const size_t bytes = size_t(count) * 2;
@@ -71,16 +65,13 @@ void CopyKeyedRow(uint8_t* d, const uint8_t* s, int count, __m128i keys, uint16_
 
 void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyRow(dst, src, count);
+    ForRows<CopyRow>(dst, dstPitch, src, srcPitch, count, rows);
 }
 
 void CopyKeyed(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows,
                uint16_t key)
 {
-    if (count < 1) return;
-    const __m128i keys = _mm_set1_epi16(short(key));
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedRow(dst, src, count, keys, key);
+    ForRows<CopyKeyedRow>(dst, dstPitch, src, srcPitch, count, rows, _mm_set1_epi16(short(key)), key);
 }
 
 // The last vector ends at count, overlapping pixels already known to differ from the key.
@@ -98,12 +89,7 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
         int hit = _mm_movemask_epi8(_mm_cmpeq_epi16(Load(src + size_t(i) * 2), keys));
         return hit ? i + __builtin_ctz(unsigned(hit)) / 2 : count;
     }
-    for (int i = 0; i < count; i++) {
-        uint16_t p;
-        memcpy(&p, src + size_t(i) * 2, 2);
-        if (p == key) return i;
-    }
-    return count < 0 ? 0 : count;
+    return count < 1 ? 0 : KeyFrom(src, 0, count, key);
 }
 
 // Opaque entries eight at a time: the colours, sign-extended from their 16 bits, pack without loss.
@@ -121,14 +107,7 @@ int OpaqueAlpha(uint16_t* dst, const uint8_t* src, int count, int is565)
         if (is565) px = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(px, upper), 1), _mm_and_si128(px, blue));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
     }
-    for (; i < count; i++) {
-        uint32_t v;
-        memcpy(&v, src + size_t(i) * 4, 4);
-        if (((v >> 8) & 0xFF) != 60) break;
-        uint16_t s = uint16_t(v >> 16);
-        dst[i] = is565 ? uint16_t((s & 0xFFE0) << 1 | (s & 0x1F)) : s;
-    }
-    return i;
+    return OpaqueAlphaFrom(dst, src, i, count, is565);
 }
 
 const RowForms SSE2_ROW_FORMS = {"SSE2", Copy, CopyKeyed, SpanBeforeKey, OpaqueAlpha};

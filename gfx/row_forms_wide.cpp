@@ -1,6 +1,8 @@
 // The 64-bit row loops: the leftover pixels first, then four pixels per move; keyed rows merge by a mask.
 #include "gfx/row_forms.h"
 
+#include "gfx/row_steps.h"
+
 #include <cstring>
 
 #include "core/safeguards.h"
@@ -29,11 +31,10 @@ inline uint64_t NonZeroLanes(uint64_t v)
 
 void CopyKeyedRow(uint8_t* d, const uint8_t* s, int count, uint16_t key)
 {
-    for (int lead = count & 3; lead > 0; lead--, d += 2, s += 2) {
-        uint16_t p;
-        memcpy(&p, s, 2);
-        if (p != key) memcpy(d, &p, 2);
-    }
+    const int lead = count & 3;
+    CopyKeyedPixels(d, s, lead, key);
+    d += lead * 2;
+    s += lead * 2;
     const uint64_t keys = uint64_t(key) * 0x0001000100010001ull;
     for (int i = count >> 2; i > 0; i--, d += 8, s += 8) {
         uint64_t v;
@@ -52,15 +53,13 @@ void CopyKeyedRow(uint8_t* d, const uint8_t* s, int count, uint16_t key)
 
 void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyRow(dst, src, count);
+    ForRows<CopyRow>(dst, dstPitch, src, srcPitch, count, rows);
 }
 
 void CopyKeyed(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows,
                uint16_t key)
 {
-    if (count < 1) return;
-    for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) CopyKeyedRow(dst, src, count, key);
+    ForRows<CopyKeyedRow>(dst, dstPitch, src, srcPitch, count, rows, key);
 }
 
 int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
@@ -73,12 +72,7 @@ int SpanBeforeKey(const uint8_t* src, int count, uint16_t key)
         uint64_t hit = ~NonZeroLanes(v ^ keys) & 0x8000800080008000ull;
         if (hit) return i + __builtin_ctzll(hit) / 16;
     }
-    for (; i < count; i++, src += 2) {
-        uint16_t p;
-        memcpy(&p, src, 2);
-        if (p == key) return i;
-    }
-    return i;
+    return KeyFrom(src - size_t(i) * 2, i, count, key);
 }
 
 }  // namespace

@@ -43,17 +43,6 @@ const int gForkHook = pthread_atfork(nullptr, nullptr, [] { gForked.store(true);
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-int CompareNoCase(std::string_view a, std::string_view b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; i++) {
-        unsigned char x = (unsigned char)AsciiLower(a[i]), y = (unsigned char)AsciiLower(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return 0;
-}
-
 bool NameLess(const std::string& a, const std::string& b)
 {
     int c = CompareNoCase(a, b);
@@ -142,6 +131,17 @@ bool OldEnough(const timespec& modified, const timespec& now)
 }
 
 }  // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = (unsigned char)AsciiLower(a[i]), y = (unsigned char)AsciiLower(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
 
 FolderCache::FolderCache() = default;
 

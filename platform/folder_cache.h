@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// Names in the order of the listings: bytes compared with ASCII letters in lower case, then the shorter first.
+int CompareNoCase(std::string_view a, std::string_view b);
+
 // A tree of the folders that absolute names went through: for each, the names found in it as spelled
 // and its whole listing once one was needed. A folder is watched through inotify, so that a change by
 // any process drops what was learnt before the next walk; where no watch can be had (no inotify,

@@ -293,44 +293,23 @@ TEST(RowFormsTest, OpaqueAlphaStretchesMatchOneByOne)
     }
 }
 
-platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
-platform::CpuidResult WithSse2(uint32_t leaf)
-{
-    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
-}
-platform::CpuidResult WithAvx2(uint32_t leaf)
-{
-    if (leaf == 1)
-        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
-    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
-}
-platform::CpuidResult WithAvx512(uint32_t leaf)
-{
-    platform::CpuidResult r = WithAvx2(leaf);
-    if (leaf == 7) r.ebx |= platform::CPUID7_EBX_AVX512F | platform::CPUID7_EBX_AVX512BW | platform::CPUID7_EBX_AVX512VL;
-    return r;
-}
-
+// A probe offering a form gets it where the processor and the system run it, else the widest below.
 TEST(RowFormsTest, TheProbeChoosesTheWidestForm)
 {
-    platform::SetCpuidProbe(MmxOnly);
-    ReselectRowForms();
-    EXPECT_EQ(&BestRowForms(), &WIDE_ROW_FORMS);
-    platform::SetCpuidProbe(WithSse2);
-    ReselectRowForms();
-    EXPECT_EQ(&BestRowForms(), Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS);
-    // A probe claiming AVX2 gets it only where the processor and the system really run it.
-    platform::SetCpuidProbe(WithAvx2);
-    ReselectRowForms();
-    const bool avx2 = Avx2RowForms() && platform::CanRunAvx2();
-    const RowForms* belowAvx512 = avx2 ? Avx2RowForms() : Sse2RowForms() ? Sse2RowForms() : &WIDE_ROW_FORMS;
-    EXPECT_EQ(&BestRowForms(), belowAvx512);
-    platform::SetCpuidProbe(WithAvx512);
-    ReselectRowForms();
-    const bool avx512 = Avx512RowForms() && platform::CanRunAvx512();
-    EXPECT_EQ(&BestRowForms(), avx512 ? Avx512RowForms() : belowAvx512);
-    EXPECT_EQ(&SelectRowForms(1), &BestRowForms());
-    EXPECT_EQ(&SelectRowForms(0), &PORTABLE_ROW_FORMS);
+    const RowForms* ladder[] = {&WIDE_ROW_FORMS, Sse2RowForms(), Avx2RowForms(), Avx512RowForms()};
+    const bool runs[] = {true, (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2) != 0, platform::CanRunAvx2(),
+                         platform::CanRunAvx512()};
+    const RowForms* expected = &WIDE_ROW_FORMS;
+    for (int i = 0; i < 4; i++) {
+        if (!ladder[i]) continue;
+        if (runs[i]) expected = ladder[i];
+        platform::SetCpuidProbe(ProbeOffering(*ladder[i]));
+        ReselectRowForms();
+        EXPECT_EQ(&BestRowForms(), expected) << ladder[i]->name;
+        EXPECT_EQ(&SelectRowForms(1), &BestRowForms());
+        EXPECT_EQ(&SelectRowForms(0), &PORTABLE_ROW_FORMS);
+    }
+    EXPECT_EQ(ProbeOffering(PORTABLE_ROW_FORMS), nullptr);
     platform::SetCpuidProbe(nullptr);
     ReselectRowForms();
 }

@@ -15,20 +15,8 @@
 namespace {
 
 // The row forms: the portable one (hasMMX 0), and as the best form of hasMMX 1 the 64-bit, SSE2, AVX2
-// and AVX-512 ones, each chosen through a processor probe that offers it.
+// and AVX-512 ones, each chosen through the processor probe that offers it.
 enum class Form { Portable, Wide, Sse2, Avx2, Avx512 };
-
-platform::CpuidResult MmxOnly(uint32_t leaf) { return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX : 0u}; }
-platform::CpuidResult Sse2Only(uint32_t leaf)
-{
-    return {0, 0, 0, leaf == 1 ? platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2 : 0u};
-}
-platform::CpuidResult Avx2Only(uint32_t leaf)
-{
-    if (leaf == 1)
-        return {0, 0, platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX, platform::CPUID_EDX_MMX | platform::CPUID_EDX_SSE2};
-    return {0, leaf == 7 ? platform::CPUID7_EBX_AVX2 : 0u, 0, 0};
-}
 
 struct BlitCase {
     ImageLayout layout;
@@ -246,14 +234,13 @@ protected:
     void SetUp() override
     {
         const Form form = GetParam().form;
-        if (form == Form::Wide) platform::SetCpuidProbe(MmxOnly);
-        if (form == Form::Sse2) platform::SetCpuidProbe(Sse2Only);
-        if (form == Form::Avx2) platform::SetCpuidProbe(Avx2Only);
-        ReselectRowForms();
         const RowForms* want = form == Form::Wide ? &WIDE_ROW_FORMS : form == Form::Sse2 ? Sse2RowForms()
                                : form == Form::Avx2 ? Avx2RowForms() : form == Form::Avx512 ? Avx512RowForms()
-                                                                                      : &BestRowForms();
-        if (!want || &BestRowForms() != want) GTEST_SKIP() << "this form does not run here";
+                                                                                      : &PORTABLE_ROW_FORMS;
+        if (!want) GTEST_SKIP() << "this form is not in the build";
+        platform::SetCpuidProbe(ProbeOffering(*want));
+        ReselectRowForms();
+        if (form != Form::Portable && &BestRowForms() != want) GTEST_SKIP() << "this form does not run here";
     }
     void TearDown() override
     {
