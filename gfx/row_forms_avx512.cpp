@@ -1,5 +1,5 @@
 // The AVX-512 row loops: 32 pixels per 512-bit move, the row's end and the colour key by lane masks, so
-// that keyed pixels are never read back and written. Only this file is compiled for AVX-512, and it is
+// that keyed pixels are never read back and written; plain rows in 256-bit moves. Only this file is compiled for AVX-512, and it is
 // run only where the processor probe allows it.
 #include "gfx/row_forms.h"
 
@@ -19,23 +19,29 @@ namespace {
 // The first n of 32 lanes.
 inline __mmask32 First(size_t n) { return n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1; }
 
+// Plain rows move as fast in 256-bit pieces, and the processor keeps its clock for them; only the
+// row's end goes by a lane mask.
 void Copy(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows)
 {
     if (count < 1) return;
     const size_t n = size_t(count);
     for (int r = 0; r < rows; r++, dst += dstPitch, src += srcPitch) {
         size_t i = 0;
-        for (; i + 128 <= n; i += 128) {
-            __m512i a = _mm512_loadu_si512(src + i * 2), b = _mm512_loadu_si512(src + i * 2 + 64);
-            __m512i c = _mm512_loadu_si512(src + i * 2 + 128), d = _mm512_loadu_si512(src + i * 2 + 192);
-            _mm512_storeu_si512(dst + i * 2, a);
-            _mm512_storeu_si512(dst + i * 2 + 64, b);
-            _mm512_storeu_si512(dst + i * 2 + 128, c);
-            _mm512_storeu_si512(dst + i * 2 + 192, d);
+        for (; i + 64 <= n; i += 64) {
+            const uint8_t* s = src + i * 2;
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32));
+            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 64));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 96));
+            uint8_t* t = dst + i * 2;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(t), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 32), b);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 64), c);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 96), d);
         }
-        for (; i < n; i += 32) {
-            const __mmask32 m = First(n - i);
-            _mm512_mask_storeu_epi16(dst + i * 2, m, _mm512_maskz_loadu_epi16(m, src + i * 2));
+        for (; i < n; i += 16) {
+            const __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+            _mm256_mask_storeu_epi16(dst + i * 2, m, _mm256_maskz_loadu_epi16(m, src + i * 2));
         }
     }
 }
