@@ -197,6 +197,9 @@ private:
     // Hides the window, runs a new editor of the kind held in field, deletes it and shows the window.
     template <class Editor>
     void RunEditor(Editor** field, int windowId);
+    // A chooser's window from its layout, with nothing marked and the list at its top; null (result
+    // CHOOSER_LEFT) when it cannot be had.
+    Window* StartChooser(Window* (*create)(MenuSystem*, int*), int* id);
     // Arrows, scroll bar and rows of either chooser: 1 when the message was one of theirs (the list is
     // to be shown again); a row's mark is taken or dropped.
     int OnChooserList(Window* window, int id, int message, MenuParam param);

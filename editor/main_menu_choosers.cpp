@@ -51,14 +51,6 @@ void AddRowGroup(Window* window)
     window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
 }
 
-// The arrows repeat while held and the wheel moves the list by one entry.
-void PrepareChooserList(Window* window)
-{
-    window->SetButtonRepeat(LIST_UP);
-    window->SetButtonRepeat(LIST_DOWN);
-    window->SetSliderWheel(LIST_SCROLL, 1);
-}
-
 }  // namespace
 
 const ScreenTable DATA_SET_CHOOSER_TABLE = MakeScreenTable("data-set chooser", kDataSetChooser);
@@ -90,18 +82,10 @@ void DataSetChooserCallback(Window* window, MenuParam id, int message, MenuParam
 
 void MainMenu::ChooseDataSet(int existingOnly)
 {
-    result = CHOSEN_DATA_SET;
-    scrollPosition = 0;
-    markedName.clear();
-    listed.clear();
     chosen = 0;
     int id = -1;
-    Window* window = CreateDataSetWindow(menu, &id);
-    if (!window) {
-        result = CHOOSER_LEFT;
-        return;
-    }
-    PrepareChooserList(window);
+    Window* window = StartChooser(CreateDataSetWindow, &id);
+    if (!window) return;
     window->userData = this;
     if (existingOnly)
         window->HideGadgets(4, DATA_SET_NAME_FRAME_LEFT, DATA_SET_NAME_FRAME_RIGHT, DATA_SET_NAME, DATA_SET_EDIT_ICON);
@@ -201,6 +185,24 @@ int MainMenu::ListFolders(Window* window, const char* folder)
     return count;
 }
 
+Window* MainMenu::StartChooser(Window* (*create)(MenuSystem*, int*), int* id)
+{
+    result = CHOSEN_DATA_SET;
+    scrollPosition = 0;
+    markedName.clear();
+    listed.clear();
+    Window* window = create(menu, id);
+    if (!window) {
+        result = CHOOSER_LEFT;
+        return nullptr;
+    }
+    // The arrows repeat while held and the wheel moves the list by one entry.
+    window->SetButtonRepeat(LIST_UP);
+    window->SetButtonRepeat(LIST_DOWN);
+    window->SetSliderWheel(LIST_SCROLL, 1);
+    return window;
+}
+
 int MainMenu::OnChooserList(Window* window, int id, int message, MenuParam param)
 {
     if (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) {
@@ -221,18 +223,10 @@ int MainMenu::OnChooserList(Window* window, int id, int message, MenuParam param
 
 void MainMenu::ChooseScenario()
 {
-    result = CHOSEN_DATA_SET;
-    scrollPosition = 0;
-    markedName.clear();
-    listed.clear();
     ScenarioMode = 0;
     int id = -1;
-    Window* window = CreateScenarioChooserWindow(menu, &id);
-    if (!window) {
-        result = CHOOSER_LEFT;
-        return;
-    }
-    PrepareChooserList(window);
+    Window* window = StartChooser(CreateScenarioChooserWindow, &id);
+    if (!window) return;
     ListDialogOwner owner{this, LIST_KIND_START_SCENARIOS};
     window->userData = &owner;
     AddRowGroup(window);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using editortest::EditorHomeTest;
@@ -126,6 +127,47 @@ TEST_F(ListDialogTest, ScrollPartsFollowTheEntryCount)
             EXPECT_EQ(high, 0);
         }
     }
+    menu->DeleteWindow(window);
+}
+
+// With 0 at the top, the thumb dragged to the bottom of the bar shows the last entries and back at the
+// top the first; the wheel moves one entry.
+TEST_F(ListDialogTest, ScrollBarDragsAndWheelsTheRightWay)
+{
+    int id = -1;
+    Window* window = CreatePlainListWindow(menu.get(), &id);
+    ASSERT_NE(window, nullptr);
+    window->SetSliderWheel(LIST_SCROLL, 1);
+    menu->ShowWindow(id);
+    SetListScroll(window, 20, 0);
+    menu->Pump();
+    auto thumb = [&] {
+        int32_t pos[2] = {0, 0};
+        window->GadgetNotify(LIST_SCROLL, GADGET_SLIDER, GM_GET_THUMB_POS, 0, reinterpret_cast<MenuParam>(pos));
+        int x = pos[0] + 8, y = pos[1] + 10;  // the thumb's middle
+        window->ClientToScreen(&x, &y);
+        return std::pair<int, int>{x, y};
+    };
+    auto drag = [&](int dy) {
+        auto [x, y] = thumb();
+        for (auto [message, flags, to] : {std::tuple{WM_MOUSEMOVE, 0u, y}, std::tuple{WM_LBUTTONDOWN, MK_LBUTTON, y},
+                                          std::tuple{WM_MOUSEMOVE, MK_LBUTTON, y + dy}, std::tuple{WM_LBUTTONUP, 0u, y + dy}}) {
+            menu->PushInput(1, message, int32_t(flags), x, to);
+            menu->Pump();
+        }
+        return window->GetSliderPos(LIST_SCROLL, 0);
+    };
+    const int top = thumb().second;
+    EXPECT_EQ(drag(300), 20 - LIST_ROWS);
+    EXPECT_GT(thumb().second, top);
+    EXPECT_EQ(drag(-300), 0);
+    auto [x, y] = thumb();
+    menu->PushInput(1, WM_MOUSEWHEEL, -1, x, y);  // toward the user: down the list
+    menu->Pump();
+    EXPECT_EQ(window->GetSliderPos(LIST_SCROLL, 0), 1);
+    menu->PushInput(1, WM_MOUSEWHEEL, 1, x, y);
+    menu->Pump();
+    EXPECT_EQ(window->GetSliderPos(LIST_SCROLL, 0), 0);
     menu->DeleteWindow(window);
 }
 
