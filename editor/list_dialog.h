@@ -85,7 +85,7 @@ constexpr ScreenGadget ListTitle(int text) { return TextAt(LIST_TITLE, 18, 8, LI
 constexpr ScreenGadget ListBar(int id, int x, int y, int length, bool vertical)
 {
     return SliderAt(id, x, y, length, vertical ? "relief02_00.spr" : "relief01_00.spr",
-                    SG_GAUGE | (vertical ? SG_VERTICAL : 0));
+                    SG_GAUGE | (vertical ? uint32_t(SG_VERTICAL) : 0u));
 }
 constexpr ScreenGadget ListScrollBar(int x)
 {
