@@ -79,12 +79,9 @@ bool UnpackLine(const uint8_t*& at, const uint8_t* end, uint8_t* out, size_t tot
     return true;
 }
 
-// Blue, green and red planes into pixels of blue, green, red; built for several processors and chosen
-// at run time, since the loop is only fast with byte shuffles.
-__attribute__((target_clones("avx2", "ssse3", "default"))) void Interleave(uint8_t* __restrict out,
-                                                                           const uint8_t* __restrict blue,
-                                                                           const uint8_t* __restrict green,
-                                                                           const uint8_t* __restrict red, size_t n)
+// Blue, green and red planes into pixels of blue, green, red.
+void Interleave(uint8_t* __restrict out, const uint8_t* __restrict blue, const uint8_t* __restrict green,
+                const uint8_t* __restrict red, size_t n)
 {
     for (size_t x = 0; x < n; x++) {
         out[3 * x] = blue[x];
