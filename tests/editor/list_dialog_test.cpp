@@ -70,7 +70,9 @@ TEST_F(ListDialogTest, ChoiceListOpensThePopupWithItsTexts)
         PopupMenu* popup = menu->GetPopup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->open, c.shown ? 1 : 0);
-        if (c.shown) EXPECT_EQ(popup->count, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(popup->count, c.shown);
+        }
     }
     menu->ClosePopup();
     menu->PushInput(1, WM_MOUSEMOVE, 0, 150, 150);
@@ -118,7 +120,9 @@ TEST_F(ListDialogTest, ScrollPartsFollowTheEntryCount)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " entries from " + std::to_string(c.value));
         EXPECT_EQ(SetListScroll(window, c.count, c.value), c.value_after);
-        for (int part : {LIST_UP, LIST_DOWN, LIST_SCROLL}) EXPECT_EQ(window->IsGadgetVisible(part), c.shown) << part;
+        for (int part : {LIST_UP, LIST_DOWN, LIST_SCROLL}) {
+            EXPECT_EQ(window->IsGadgetVisible(part), c.shown) << part;
+        }
         EXPECT_EQ(window->GetSliderPos(LIST_SCROLL, 0), c.value_after);
         if (c.shown) {
             int low = 0, high = 0;

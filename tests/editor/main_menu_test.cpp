@@ -261,7 +261,9 @@ TEST(DataSetNames, PlainNamesOnly)
         {"\\root", 0}, {" lead", 0}, {"trail ", 0}, {".hidden", 0}, {"trail.", 0}, {"seventeen chars17", 0},
         {"tab\there", 0}, {"line\nfeed", 0}, {"del\x7f", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsPlainFolderName(c.name), c.plain) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPlainFolderName(c.name), c.plain) << c.name;
+    }
     EXPECT_EQ(IsPlainFolderName(nullptr), 0);
 }
 
@@ -367,7 +369,9 @@ TEST_F(MainMenuTest, CheckDataVersion)
             if (c.message) user.Then(user.Answer(&said, 0));
             EXPECT_EQ(CheckDataVersion(), c.accepted);
             EXPECT_EQ(user.StepsDone() - before, c.message ? 1u : 0u);
-            if (c.message) EXPECT_EQ(said, GetText(c.message));
+            if (c.message) {
+                EXPECT_EQ(said, GetText(c.message));
+            }
         }
     }
 }
@@ -537,7 +541,9 @@ TEST_F(MainMenuTest, NationListSortedWithoutRegardToCase)
     int n = 0;
     while (SortedNationNames[n]) n++;
     ASSERT_EQ(n, NATION_COUNT);
-    for (int p = 1; p < n; p++) EXPECT_LE(CompareNoCase(SortedNationNames[p - 1], SortedNationNames[p]), 0) << p;
+    for (int p = 1; p < n; p++) {
+        EXPECT_LE(CompareNoCase(SortedNationNames[p - 1], SortedNationNames[p]), 0) << p;
+    }
     for (int i = 0; i < n; i++) {
         EXPECT_STREQ(SortedNationNames[NationSortIndex[i]], NationTexts[i]);
         EXPECT_EQ(NationFromSortedPosition(NationSortIndex[i]), i);

@@ -85,12 +85,16 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
         for (const auto& [id, row] : Gadgets(screen)) {
             SCOPED_TRACE(id);
             EXPECT_TRUE(ids.insert(id).second);
-            if (row->text != NO_TEXT) EXPECT_TRUE(Worded(row->text)) << "text " << row->text << ": " << GetText(row->text);
+            if (row->text != NO_TEXT) {
+                EXPECT_TRUE(Worded(row->text)) << "text " << row->text << ": " << GetText(row->text);
+            }
             EXPECT_TRUE(row->x >= 0 && row->x < 800 && row->y >= 0 && row->y < 600);
         }
     }
     for (int i = 0; i < DATABASE_MODE_TEXT_COUNT; i++)
-        for (int text : DATABASE_MODE_TEXTS[i].text) EXPECT_TRUE(Worded(text)) << text;
+        for (int text : DATABASE_MODE_TEXTS[i].text) {
+            EXPECT_TRUE(Worded(text)) << text;
+        }
     // The texts the flows show besides their gadgets.
     for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457})
         EXPECT_TRUE(Worded(text)) << text;
