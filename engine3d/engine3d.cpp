@@ -59,10 +59,11 @@ Engine3D::Engine3D(LoadClass* fileLayer, int* error, const CpuData* cpu, RenderS
 {
     if (error) *error = 0;
     const size_t side = SHADOW_BUFFER_SIDE;
-    silhouetteBuffer = new uint32_t[side * side]();
+    silhouetteBuffer = new uint32_t[side * side];
     shadowScratch = new uint32_t[side * side]();
     edgeList = new int32_t[side * 4]();
     rowExtents = new int32_t[side * 2]();
+    ClearShadowBuffer();
     UpdateLighting();
     device = new SoftRenderDevice(error, cpu, settings, width, height);
 }
@@ -224,6 +225,7 @@ void Engine3D::FreeAllTextures()
         delete t;
         t = nullptr;
     }
+    for (int32_t& slot : shadowTextures) slot = -1;
 }
 
 int Engine3D::MeasureTextures()

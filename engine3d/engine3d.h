@@ -23,6 +23,7 @@ struct KitRequest;
 struct Light3D;
 struct Material3D;
 struct Mesh3D;
+struct ModelInstance;
 struct RenderSettings;
 struct Vertex3D;
 
@@ -65,6 +66,15 @@ enum TransformMode : int {
     TRANSFORM_WORLD_PROJECT = 1,
     TRANSFORM_PROJECT = 2,
 };
+
+// Where a model's ground points lie: on the ground, and on the screen from the current camera.
+struct ShadowExtent {
+    float xMin, xMax, zMin, zMax;
+    float screenXMin, screenXMax, screenYMin, screenYMax;
+};
+
+// Below this a shadow's ground extent has no texels to spread over.
+constexpr float MIN_SHADOW_EXTENT = 1e-4f;
 
 // Made with new and released with Release before its owner deletes it (deletion releases too). Create
 // operations return the slot, or 0 with the error code stored (0 is also a slot: callers test the code).
@@ -151,6 +161,67 @@ public:
     // Corner k: x min when (k + 1) & 2, y min when k & 2, z min when k & 4, else the maxima.
     static void BoxCorners(const float* box, Vec3* corners);
 
+    // Frames: BeginFrame, ClearFrame, SetProjection, prepare and draw pairs, shadows, EndFrame.
+    void BeginFrame();
+    // Begins the screen-space mode that SetProjection ends.
+    void ClearFrame(uint32_t colour);
+    // The view is -1 ... 1 in x and y of the normalized projection (y up), near ... far in z.
+    void SetProjection(float zoomX, float zoomY, int32_t reserved, float nearZ, float farZ, int32_t frameWidth,
+                       int32_t frameHeight);
+    void EndFrame();
+    // The frame's lighting, and every occupied light's camera-space position for the model's instance 0.
+    void UpdateFrameLights(Model3D* model);
+    void TransformLight(Model3D* model, int slot, int instance);
+
+    // Device wrappers; a state of -1 is left as it is.
+    void BeginScreenSpace();
+    void DrawPolygon(const DeviceVertex* vertices, int count);
+    void DrawLine(const float p1[3], const float p2[3], uint32_t colour1, uint32_t colour2);
+    void SetRenderStates(int zTest, int reserved1, int drawMode, int blendMode, int reserved2, int culling);
+    void SetCulling(int culling);
+    // 1 without a device call when the slot is already current.
+    int SetTexture(int slot);
+
+    // Per model instance, with the camera of the frame: PrepareModel before DrawModel and DrawModelShadow.
+    void PrepareModel(int camera, Model3D* model, int instance);
+    void DrawModel(int camera, Model3D* model, int instance, int lightMode);
+    // A visibility state of a box: 0 hidden, 1 partly inside the view, 2 wholly inside. With shadow the
+    // box's world corners are first put on the ground plane from the light.
+    int BoxVisibility(const float* box, const Matrix34* world, const Matrix34* view, int shadow, const Vec3* light);
+    int ModelVisibility(Model3D* model, int shadow, int instance, const Vec3* light);
+    // A static model's meshes each by their own box, moved with the instance.
+    void SetMeshVisibility(Model3D* model, int instance);
+    void DetermineVisibleFaces(Mesh3D* mesh);
+    int FaceFacesCamera(const Mesh3D* mesh, const Face3D* face);
+    int FaceVisibleNearClip(const Mesh3D* mesh, const Face3D* face);
+    void DrawUntexturedFaces(Mesh3D* mesh);
+    // The visible faces of texture kind 2 x alpha + keyed.
+    void DrawTexturedFaces(Mesh3D* mesh, int keyed, int alpha, const ModelInstance* instance);
+    void DrawEdgeLines(Mesh3D* mesh);
+
+    // Shadows. The five shadow textures, each of its own size; the first error stops the load.
+    int LoadShadowTextures();
+    void DrawModelShadow(int camera, Model3D* model, int instance, int lightMode);
+    void ClearShadowBuffer();
+    // p put on the ground plane along the line from the light, or straight down when it lies at or
+    // below the ground or at or above the light.
+    void GroundPoint(Vec3* out, const Vec3* p, const Vec3* light) const;
+    void ProjectShadowVertices(Mesh3D* mesh, const Vec3* light, int i);
+    void ShadowFaceVisibility(Mesh3D* mesh, int i);
+    float ShadowIntensity(const Vec3* p, const Vec3* light, int distance, float factor) const;
+    void ShadowIntensities(Mesh3D* mesh, const Vec3* light, int distance, int i);
+    int ShadowWorthDrawing(Model3D* model, int instance, const Vec3* light, int distance);
+    void RenderSunShadow(Model3D* model, int distance);
+    void ShadowBounds(Model3D* model, int i, ShadowExtent* out);
+    void ResetShadowRows(int w, int h);
+    // Fills the silhouette buffer's rows and widens firstRow ... endRow to the rows written.
+    void RasterizeSilhouette(Model3D* model, int i, const ShadowExtent* extent, int w, int h, int* firstRow,
+                             int* endRow);
+    void UploadShadow(int slot);
+    void DrawShadowQuad(const ShadowExtent* extent, int w, int h);
+    // Zeroes what the rows' extents say was written.
+    void ClearShadowRows(int w, int h, int firstRow, int endRow);
+
     // Lighting.
     void UpdateLighting();
     void CheckUniformLight(Model3D* model, int instance);
@@ -217,6 +288,8 @@ public:
     RenderDevice* device = nullptr;
 
 private:
+    // The view matrix of the current camera, or null without one.
+    const Matrix34* CurrentView() const;
     void RecountLights();
     void RecountMaterials();
     // The value of a track's key table for an animation at t; the first and last keys hold outside them.

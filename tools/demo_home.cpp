@@ -193,7 +193,7 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
     }
 
-    if (!WriteDemoModels(folder, &why)) return Fail(error, why);
+    if (!WriteDemoModels(folder, &why) || !WriteDemoShadowTextures(folder, &why)) return Fail(error, why);
 
     for (const auto& f : kFonts) {
         std::string path = Join(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());

@@ -424,10 +424,19 @@ TexFile MakeDemoPodiumTexture()
     return MakeTexChain(24, side, side, pixels);
 }
 
-int WriteDemoModels(const char* home, std::string* error)
+namespace {
+
+struct HomeFile {
+    std::string path;  // under the home
+    std::vector<uint8_t> bytes;
+};
+
+// The folders (made when missing), then the files.
+int WriteHomeFiles(const char* home, std::initializer_list<const char*> folders, const std::vector<HomeFile>& files,
+                   std::string* error)
 {
-    std::string root = std::string(home) + "/";
-    for (const char* folder : {"engine", "engine/objects", "engine/textures"}) {
+    const std::string root = std::string(home) + "/";
+    for (const char* folder : folders) {
         std::string p = root + folder;
         platform::MakeDirResult r = platform::MakeDirectory(p.c_str());
         if (r != platform::MakeDirResult::Created && r != platform::MakeDirResult::AlreadyDirectory) {
@@ -435,21 +444,47 @@ int WriteDemoModels(const char* home, std::string* error)
             return 0;
         }
     }
-    const struct {
-        std::string path;
-        std::vector<uint8_t> bytes;
-    } files[] = {
-        {root + "engine/objects/" + DEMO_PLAYER_MODEL, EncodeCof(MakeDemoPlayer())},
-        {root + "engine/objects/" + DEMO_PLAYER_WEIGHTS, EncodeMae(MakeDemoPlayerWeights())},
-        {root + "engine/objects/" + DEMO_TROT_ANIMATION, EncodeCof(MakeDemoTrot())},
-        {root + "engine/objects/" + DEMO_STAND_ANIMATION, EncodeCof(MakeDemoStanding())},
-        {root + "engine/objects/" + DEMO_PODIUM_MODEL, EncodeCof(MakeDemoPodium())},
-        {root + "engine/textures/" + DEMO_PODIUM_TEXTURE + ".tex", EncodeTex(MakeDemoPodiumTexture())},
-    };
-    for (const auto& f : files)
-        if (!platform::WriteWholeFile(f.path.c_str(), f.bytes.data(), f.bytes.size())) {
-            if (error) *error = "cannot write " + f.path;
+    for (const HomeFile& f : files) {
+        std::string p = root + f.path;
+        if (!platform::WriteWholeFile(p.c_str(), f.bytes.data(), f.bytes.size())) {
+            if (error) *error = "cannot write " + p;
             return 0;
         }
+    }
     return 1;
+}
+
+}  // namespace
+
+int WriteDemoModels(const char* home, std::string* error)
+{
+    const std::string objects = "engine/objects/";
+    return WriteHomeFiles(home, {"engine", "engine/objects", "engine/textures"},
+                          {
+                              {objects + DEMO_PLAYER_MODEL, EncodeCof(MakeDemoPlayer())},
+                              {objects + DEMO_PLAYER_WEIGHTS, EncodeMae(MakeDemoPlayerWeights())},
+                              {objects + DEMO_TROT_ANIMATION, EncodeCof(MakeDemoTrot())},
+                              {objects + DEMO_STAND_ANIMATION, EncodeCof(MakeDemoStanding())},
+                              {objects + DEMO_PODIUM_MODEL, EncodeCof(MakeDemoPodium())},
+                              {std::string("engine/textures/") + DEMO_PODIUM_TEXTURE + ".tex",
+                               EncodeTex(MakeDemoPodiumTexture())},
+                          },
+                          error);
+}
+
+int DemoShadowSide(int k) { return 8 << k; }
+
+std::vector<uint8_t> MakeDemoShadowTexture(int k)
+{
+    const int side = DemoShadowSide(k);
+    return EncodeEngineBmp24(side, side, std::vector<uint32_t>(size_t(side) * size_t(side), 0));
+}
+
+int WriteDemoShadowTextures(const char* home, std::string* error)
+{
+    std::vector<HomeFile> files;
+    for (int k = 0; k < DEMO_SHADOW_TEXTURES; k++)
+        files.push_back({"engine/textures/particles/shadowdummy" + std::to_string(DemoShadowSide(k)) + ".bmp",
+                         MakeDemoShadowTexture(k)});
+    return WriteHomeFiles(home, {"engine", "engine/textures", "engine/textures/particles"}, files, error);
 }

@@ -1,11 +1,13 @@
 // The demo home's 3D models, drawn in code: a low-poly skinned player with a trot and a standing
-// animation, and the podium it stands on.
+// animation, the podium it stands on, and the shadow textures.
 #pragma once
 
 #include "tools/model_writer.h"
 #include "tools/texture_writer.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The files, under "engine\objects\" (models, weights) and "engine\textures\" (the podium's texture).
 constexpr char DEMO_PLAYER_MODEL[] = "spieler.cof";
@@ -33,3 +35,10 @@ TexFile MakeDemoPodiumTexture();
 
 // Writes the models and the podium's texture into the home's engine folders (made when missing).
 int WriteDemoModels(const char* home, std::string* error);
+
+// The shadow textures, sides 8, 16, 32, 64 and 128, under "engine\textures\particles\": black, so that
+// their masks (the same pictures) leave every texel transparent until the engine fills them.
+constexpr int DEMO_SHADOW_TEXTURES = 5;
+int DemoShadowSide(int k);
+std::vector<uint8_t> MakeDemoShadowTexture(int k);
+int WriteDemoShadowTextures(const char* home, std::string* error);

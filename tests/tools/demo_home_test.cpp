@@ -4,6 +4,9 @@
 #include "app/setup_resources.h"
 #include "core/language.h"
 #include "core/load_class.h"
+#include "engine3d/cpu_info.h"
+#include "engine3d/engine3d.h"
+#include "engine3d/texture3d.h"
 #include "gfx/animation.h"
 #include "gfx/canvas.h"
 #include "gfx/font.h"
@@ -16,6 +19,7 @@
 #include "sound/sound.h"
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
+#include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +199,32 @@ TEST_F(DemoHomeTest, LoadsEveryAssetThroughTheFileLayer)
             }
         }
     }
+    delete files;
+}
+
+// The kit preview's models and shadow textures load through the program's file layer by its names.
+TEST_F(DemoHomeTest, EngineLoadsTheModelsAndShadowTextures)
+{
+    LoadClass* files = SetupResources((home_ + "/").c_str());
+    ASSERT_NE(files, nullptr);
+    RenderSettings settings{0, 0, 0, 1, 1};
+    Math3D math(nullptr);
+    int error = -1;
+    Engine3D engine(files, &error, nullptr, &settings, &math, 32, 16, 16, 0);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(engine.LoadShadowTextures(), 0);
+    for (int k = 0; k < SHADOW_TEXTURES; k++) {
+        ASSERT_GE(engine.shadowTextures[k], 0) << k;
+        EXPECT_EQ(engine.textures[engine.shadowTextures[k]]->width, DemoShadowSide(k));
+    }
+    Model3D podium{}, player{};
+    EXPECT_EQ(engine.LoadModel("spielerpodest.cof", &podium, 1, 1, 0, nullptr), 0);
+    EXPECT_EQ(engine.LoadModel("spieler.cof", &player, 1, 0, 1, nullptr), 0);
+    EXPECT_EQ(engine.AppendAnimation("traben.cof", &player, 1), 0);
+    EXPECT_EQ(engine.AppendAnimation("stehen.cof", &player, 1), 0);
+    engine.FreeModel(&podium);
+    engine.FreeModel(&player);
+    engine.Release();
     delete files;
 }
 
