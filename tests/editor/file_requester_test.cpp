@@ -153,7 +153,9 @@ protected:
         EXPECT_EQ(menu->WindowCount(), 0);
         EXPECT_EQ(menu->GetModalWindow(), nullptr);
         if (path) *path = buffer.data();
-        if (!answer) EXPECT_STREQ(buffer.data(), "");
+        if (!answer) {
+            EXPECT_STREQ(buffer.data(), "");
+        }
         QuitEvent().Reset();
         return answer;
     }
@@ -279,7 +281,9 @@ TEST(FileRequesterTable, IdsPlacesAndTexts)
         const bool down = g.kind == GADGET_SLIDER && g.vertical;
         const int right = g.x + (down ? 0 : g.width), bottom = g.y + (g.rows - 1) * FILE_REQUESTER_ROW_STEP + (down ? g.width : 0);
         EXPECT_TRUE(g.x >= 0 && right <= 400 && g.y >= 0 && bottom < 300);
-        if (g.text >= 0) EXPECT_STRNE(GetText(g.text), "") << "text " << g.text;
+        if (g.text >= 0) {
+            EXPECT_STRNE(GetText(g.text), "") << "text " << g.text;
+        }
     }
     EXPECT_EQ(ids.size(), size_t(21 + 2 * (FILE_REQUESTER_ROWS - 1)));
     for (int text : {53, 70, 245, 246, 247, 248}) EXPECT_STRNE(GetText(text), "") << text;
