@@ -64,18 +64,24 @@ std::string FindNoCase(const std::string& dir, const std::string& comp)
     return best;
 }
 
+// Whether the name starts at the root: with a separator, or a drive prefix "X:" (which *start is moved past).
+bool IsAbsolute(const std::string& s, size_t* start)
+{
+    *start = 0;
+    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
+        *start = 2;
+        return true;
+    }
+    return !s.empty() && IsSeparator(s[0]);
+}
+
 }  // namespace
 
 std::string MapPath(const char* name)
 {
     std::string s = Cp1252ToUtf8(name ? name : "");
     size_t i = 0;
-    bool absolute = false;
-    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
-        absolute = true;
-        i = 2;
-    }
-    if (i < s.size() && IsSeparator(s[i])) absolute = true;
+    const bool absolute = IsAbsolute(s, &i);
 
     std::string cur = absolute ? "/" : "";
     bool parentExists = true;
@@ -300,12 +306,7 @@ int ResolveDirectory(const char* name, std::string* out)
     std::string s = name ? name : "";
     if (s.empty()) return 0;
     size_t i = 0;
-    bool absolute = false;
-    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
-        absolute = true;
-        i = 2;
-    }
-    if (i < s.size() && IsSeparator(s[i])) absolute = true;
+    const bool absolute = IsAbsolute(s, &i);
     std::vector<std::string> parts;
     // ".." is taken away by its name, as the names lead there, not by the links on disk.
     auto take = [&parts](const std::string& text, size_t from) {

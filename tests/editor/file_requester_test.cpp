@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -343,6 +344,9 @@ TEST_F(FileRequesterTest, FoldersFirstThenFilesOfTheMaskWithoutRegardToCase)
             EXPECT_EQ(Caption(FILEREQ_FILTER), "Pictures (*.BMP;*.PCX)");
             EXPECT_EQ(Caption(FILEREQ_FOLDER), folder);
             EXPECT_FALSE(w->IsGadgetVisible(FILEREQ_SCROLL));
+            const std::set<std::string> folders = {"..", "alpha", "Beta", "Zed"};
+            for (const FileEntry& e : requester.entries)
+                EXPECT_EQ(e.kind, folders.count(e.name) ? FILE_KIND_DIRECTORY : FILE_KIND_PLAIN) << e.name;
         }),
         Click(FILEREQ_FILTER), Choose(1),
         Check([&] {
@@ -357,6 +361,29 @@ TEST_F(FileRequesterTest, FoldersFirstThenFilesOfTheMaskWithoutRegardToCase)
         Click(FILEREQ_CANCEL),
     });
     EXPECT_EQ(answer, 0);
+}
+
+// The caller's fields are read only as far as they go, terminated or not.
+TEST_F(FileRequesterTest, DescriptorFieldsWithoutTerminatorsStayInside)
+{
+    Make("sub/");
+    FileRequesterDescriptor d;
+    memset(d.title, 'T', sizeof d.title);
+    memset(d.descriptions, 'D', sizeof d.descriptions);
+    memset(d.patterns, 'x', sizeof d.patterns);
+    d.filterCount = 2;
+    FileRequester requester(menu.get());
+    requester.startDirectory = folder;
+    RunScript(&requester, d, {
+        Check([&] {
+            EXPECT_EQ(std::string(Dialog()->GetText(FILEREQ_TITLE)), std::string(100, 'T'));
+            EXPECT_EQ(Caption(FILEREQ_FILTER), std::string(256, 'D') + " (" + std::string(256, 'x') + ")");
+            ASSERT_EQ(requester.filters.size(), 2u);
+            EXPECT_EQ(requester.filters[1].label, " ()");
+            EXPECT_EQ(Rows(), (Names{"..", "sub"}));
+        }),
+        Click(FILEREQ_CANCEL),
+    });
 }
 
 // 13 entries fit the rows; the 14th brings the scroll bar with the range 0..1, and the mark follows
