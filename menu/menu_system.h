@@ -248,6 +248,11 @@ public:
     // Copies the screen into a 16-bit picture (from the top-left, the picture's size); 1/0.
     int GrabScreen(Picture* picture);
 
+    // Exports the window (else the modal window, else the topmost visible window under the pointer of
+    // the state) to the file, or to the file the user names in the save dialog, which blocks until it
+    // is answered; 1 when a file was written.
+    int ExportWindowDialog(Window* window, const char* fileName, const MouseState* state);
+
     // On: every window change is revealed by a transition.
     void SetTransition(int on);
     // A running transition is completed on the screen at once, so that the screen shows the whole frame.

@@ -214,9 +214,13 @@ int RunMessageRequester(const char* text, int count, const char* const* captions
     return result.buttonId < 0 ? REQUESTER_QUIT : result.buttonId - REQUESTER_BUTTON;
 }
 
-void FormatRequesterText(char* out, const char* format, va_list args)
+// The formatted text with one button (language text 66) or two (67 and 68).
+int FormattedRequester(int buttons, const char* format, va_list args)
 {
-    FormatStringV(out, REQUESTER_FORMAT_SIZE, format ? format : "", args);
+    char text[REQUESTER_FORMAT_SIZE];
+    FormatStringV(text, sizeof text, format ? format : "", args);
+    if (buttons == 1) return MessageRequester(text, 1, GetText(66));
+    return MessageRequester(text, 2, GetText(67), GetText(68));
 }
 
 }  // namespace
@@ -235,22 +239,20 @@ int MessageRequester(const char* text, int buttonCount, const char* caption, ...
 
 int ShowMessage(const char* format, ...)
 {
-    char text[REQUESTER_FORMAT_SIZE];
     va_list args;
     va_start(args, format);
-    FormatRequesterText(text, format, args);
+    const int answer = FormattedRequester(1, format, args);
     va_end(args);
-    return MessageRequester(text, 1, GetText(66)) == REQUESTER_NO_FONT ? 0 : 1;
+    return answer == REQUESTER_NO_FONT ? 0 : 1;
 }
 
 int AskQuestion(const char* format, ...)
 {
-    char text[REQUESTER_FORMAT_SIZE];
     va_list args;
     va_start(args, format);
-    FormatRequesterText(text, format, args);
+    const int answer = FormattedRequester(2, format, args);
     va_end(args);
-    return MessageRequester(text, 2, GetText(67), GetText(68)) == 0 ? 1 : 0;
+    return answer == 0 ? 1 : 0;
 }
 
 char* InputRequester(const char* prompt, const char* initialText, int maxLength, const char* okCaption,
