@@ -70,10 +70,9 @@ int SetProgramIcon(platform::MainWindow* window, LoadClass* files)
 
 void ApplyLook(MenuSystem* menu, int softMouse)
 {
-    // Still to come with the toolkit's pop-up menu, in this order among the calls below:
-    //   menu->LoadPopupSkin("rkmenu");               before the tooltip font
-    //   menu->SetPopupColors(0xC0C0C0, 0xFFFF00);    after the tooltip font
+    menu->LoadPopupSkin("rkmenu");
     menu->SetTooltipFont("F_8.fnt");
+    menu->SetPopupColors(0xC0C0C0, 0xFFFF00);
     menu->SetTooltipDelay(500);
     menu->SetInsertMode(1);
     TextStyle* style = menu->GetTextStyle();

@@ -1,8 +1,12 @@
-// Blitter speed: a full-screen plain blit against memcpy, colour-keyed sprites against SDL's blitter,
-// and key-run and alpha sprites in ns per pixel.
+// Blitter speed in every row form: a full-screen plain blit against memcpy, colour-keyed sprites
+// against SDL's blitter and against a plain select loop compiled for this processor, and key-run and
+// alpha sprites in time per pixel.
 #include "gfx/image.h"
 #include "gfx/memory_target.h"
+#include "gfx/row_forms.h"
+#include "platform/process.h"
 
+#include "bench/bench_goals.h"
 #include "tools/image_data_writer.h"
 
 #include <SDL.h>
@@ -10,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,14 +23,52 @@ constexpr int SCREEN_W = 800, SCREEN_H = 600;
 constexpr int SPRITE = 64, SPRITES = 100;
 constexpr uint16_t KEY = 0x07C0;
 
-// The full screen in 5-6-5, the row forms chosen by wide.
-struct Screen : MemoryTarget {
-    explicit Screen(int wide) : MemoryTarget(SCREEN_W, SCREEN_H, 1, 0x1234) { canvas.hasMMX = wide; }
+// The forms as the blitter runs them: hasMMX 0 the portable one, hasMMX 1 the best the probe offers.
+struct Form {
+    const RowForms* forms;
+    int hasMMX;
 };
 
-void FullScreenBlit(benchmark::State& state)
+std::vector<Form> Forms()
 {
-    Screen screen(int(state.range(0)));
+    std::vector<Form> all = {{&PORTABLE_ROW_FORMS, 0}};
+    for (const RowForms* f : {&WIDE_ROW_FORMS, Sse2RowForms(), Avx2RowForms(), Avx512RowForms()}) {
+        if (!f) continue;
+        platform::SetCpuidProbe(ProbeOffering(*f));
+        ReselectRowForms();
+        if (&BestRowForms() == f) all.push_back({f, 1});
+    }
+    platform::SetCpuidProbe(nullptr);
+    ReselectRowForms();
+    return all;
+}
+
+// Makes the form the one the blitter runs for as long as it lives.
+struct UseForm {
+    explicit UseForm(const Form& f)
+    {
+        platform::SetCpuidProbe(ProbeOffering(*f.forms));
+        ReselectRowForms();
+    }
+    ~UseForm()
+    {
+        platform::SetCpuidProbe(nullptr);
+        ReselectRowForms();
+    }
+};
+
+void PerPixel(benchmark::State& state)
+{
+    state.counters["per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE,
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
+void FullScreenBlit(benchmark::State& state, Form form)
+{
+    UseForm use(form);
+    MemoryTarget screen(SCREEN_W, SCREEN_H, 1, 0x1234);
+    screen.canvas.hasMMX = form.hasMMX;
     std::vector<uint8_t> data(size_t(SCREEN_W) * SCREEN_H * 2);
     for (size_t i = 0; i < data.size(); i++) data[i] = uint8_t(i * 7);
     Image image;
@@ -36,9 +79,7 @@ void FullScreenBlit(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
-    state.SetLabel(state.range(0) ? "64-bit moves" : "portable");
 }
-BENCHMARK(FullScreenBlit)->Arg(1)->Arg(0);
 
 void FullScreenMemcpy(benchmark::State& state)
 {
@@ -52,7 +93,6 @@ void FullScreenMemcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
-BENCHMARK(FullScreenMemcpy);
 
 // A 64 x 64 disc on the key; its edge ring is blended in the alpha layout.
 SourceImage Disc()
@@ -81,9 +121,12 @@ struct Positions {
     }
 };
 
-void Sprites(benchmark::State& state, uint8_t flags, const std::vector<uint8_t>& data, int bpp, const uint16_t* table)
+void Sprites(benchmark::State& state, const Form& form, uint8_t flags, const std::vector<uint8_t>& data, int bpp,
+             const uint16_t* table)
 {
-    Screen screen(1);
+    UseForm use(form);
+    MemoryTarget screen(SCREEN_W, SCREEN_H, 1, 0x1234);
+    screen.canvas.hasMMX = form.hasMMX;
     Image image;
     image.SetDescriptor(SPRITE, SPRITE, bpp == 8 ? 3 : KEY, bpp, flags, 0, 0);
     image.descriptor.pitch = int16_t(SPRITE * (bpp > 8 ? 2 : 1));
@@ -94,16 +137,13 @@ void Sprites(benchmark::State& state, uint8_t flags, const std::vector<uint8_t>&
         benchmark::DoNotOptimize(screen.pixels.data());
         benchmark::ClobberMemory();
     }
-    state.counters["per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    PerPixel(state);
 }
 
-void ColourKeySprites(benchmark::State& state)
+void ColourKeySprites(benchmark::State& state, Form form)
 {
-    Sprites(state, IMAGE_COLOR_KEY, EncodePlainData(Disc(), true, KEY), 16, nullptr);
+    Sprites(state, form, IMAGE_COLOR_KEY, EncodePlainData(Disc(), true, KEY), 16, nullptr);
 }
-BENCHMARK(ColourKeySprites);
 
 void ColourKeySpritesSDL(benchmark::State& state)
 {
@@ -129,25 +169,42 @@ void ColourKeySpritesSDL(benchmark::State& state)
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }
-    state.counters["per_pixel"] = benchmark::Counter(double(SPRITES) * SPRITE * SPRITE,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    PerPixel(state);
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
 }
-BENCHMARK(ColourKeySpritesSDL);
 
-void KeyRunSprites(benchmark::State& state)
+// The peer: the same sprites by a per-pixel select, compiled like this whole file with -O3 for the
+// running processor (see bench/CMakeLists.txt).
+void ColourKeySpritesSelectLoop(benchmark::State& state)
 {
-    Sprites(state, IMAGE_KEY_RUNS | IMAGE_COLOR_KEY, EncodeKeyRunData(Disc(), true, KEY), 16, nullptr);
+    std::vector<uint16_t> screen(size_t(SCREEN_W) * SCREEN_H, 0x1234);
+    std::vector<uint8_t> bytes = EncodePlainData(Disc(), true, KEY);
+    std::vector<uint16_t> sprite(bytes.size() / 2);
+    memcpy(sprite.data(), bytes.data(), bytes.size());
+    Positions at;
+    for (auto _ : state) {
+        for (int i = 0; i < SPRITES; i++)
+            for (int y = 0; y < SPRITE; y++) {
+                uint16_t* d = screen.data() + size_t(at.y[i] + y) * SCREEN_W + size_t(at.x[i]);
+                const uint16_t* s = sprite.data() + size_t(y) * SPRITE;
+                for (int x = 0; x < SPRITE; x++) d[x] = s[x] == KEY ? d[x] : s[x];
+            }
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    PerPixel(state);
 }
-BENCHMARK(KeyRunSprites);
+
+void KeyRunSprites(benchmark::State& state, Form form)
+{
+    Sprites(state, form, IMAGE_KEY_RUNS | IMAGE_COLOR_KEY, EncodeKeyRunData(Disc(), true, KEY), 16, nullptr);
+}
 
 void AlphaSprites16(benchmark::State& state)
 {
-    Sprites(state, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(Disc(), true), 16, nullptr);
+    Sprites(state, {&BestRowForms(), 1}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(Disc(), true), 16, nullptr);
 }
-BENCHMARK(AlphaSprites16);
 
 void AlphaSprites8(benchmark::State& state)
 {
@@ -155,8 +212,35 @@ void AlphaSprites8(benchmark::State& state)
     for (SourcePixel& p : src.pixels) p.value &= 0xFF;
     uint16_t table[256];
     for (int i = 0; i < 256; i++) table[i] = uint16_t(i * 0x0081 & 0x7FFF);
-    Sprites(state, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(src, false), 8, table);
+    Sprites(state, {&BestRowForms(), 1}, IMAGE_ALPHA | IMAGE_COLOR_KEY, EncodeAlphaData(src, false), 8, table);
 }
-BENCHMARK(AlphaSprites8);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<Form> forms = Forms();
+    for (const Form& f : forms)
+        benchmark::RegisterBenchmark((std::string("FullScreenBlit/") + f.forms->name).c_str(), FullScreenBlit, f);
+    benchmark::RegisterBenchmark("FullScreenMemcpy", FullScreenMemcpy);
+    for (const Form& f : forms)
+        benchmark::RegisterBenchmark((std::string("ColourKeySprites/") + f.forms->name).c_str(), ColourKeySprites, f);
+    benchmark::RegisterBenchmark("ColourKeySpritesSDL", ColourKeySpritesSDL);
+    benchmark::RegisterBenchmark("ColourKeySpritesSelectLoop", ColourKeySpritesSelectLoop);
+    for (const Form& f : forms)
+        benchmark::RegisterBenchmark((std::string("KeyRunSprites/") + f.forms->name).c_str(), KeyRunSprites, f);
+    benchmark::RegisterBenchmark("AlphaSprites16", AlphaSprites16);
+    benchmark::RegisterBenchmark("AlphaSprites8", AlphaSprites8);
+
+    const std::string best = BestRowForms().name;
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {
+            {"plain 16-bit blit of 800 x 600 against memcpy", "FullScreenBlit/" + best, "FullScreenMemcpy",
+             BenchGoal::SPEED, 0.9},
+            {"100 colour-keyed 64 x 64 sprites against SDL_BlitSurface", "ColourKeySprites/" + best,
+             "ColourKeySpritesSDL", BenchGoal::SPEED, 4.0},
+            {"100 colour-keyed 64 x 64 sprites against a select loop built -O3 -march=native",
+             "ColourKeySprites/" + best, "ColourKeySpritesSelectLoop", BenchGoal::WITHIN, 1.3},
+        });
+}

@@ -1,8 +1,11 @@
-// File layer speed: every entry of a 2,000-file pack opened and read; read-line over a 1 MB text file.
+// File layer speed: every entry of a 2,000-file pack opened and read (each first looked for on disk)
+// against one read of the whole pack; read-line over a 1 MB text file.
 #include "core/embedded_resource.h"
 #include "core/load_class.h"
 #include "platform/file.h"
 #include "tools/pack_writer.h"
+
+#include "bench/bench_goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,3 +126,15 @@ BENCHMARK(BM_EmbeddedPackOpenReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackRawFread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLineDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinePack)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {
+            {"opening and reading every entry of a 2,000-file disk pack", "BM_PackOpenReadAll", "BM_PackRawFread",
+             BenchGoal::WITHIN, 10.0},
+            {"opening and reading every entry of the same pack embedded", "BM_EmbeddedPackOpenReadAll",
+             "BM_PackRawFread", BenchGoal::WITHIN, 10.0},
+        });
+}

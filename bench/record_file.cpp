@@ -1,12 +1,15 @@
-// Record-file speed: reading a whole player table against one raw read of its bytes, and saving one
-// record into a club-sized table by deletion and append.
+// Record-file speed: reading a whole player table of 20,000 and of 200,000 records against one raw read
+// of its bytes, and saving one record into a club-sized table by deletion and append.
 #include "database/record_file.h"
 
 #include "platform/file.h"
 #include "tools/record_table_writer.h"
 
+#include "bench/bench_goals.h"
+
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,17 +17,21 @@ namespace {
 
 struct Tables {
     std::string dir = platform::MakeTempDir("twkbenchrec");
-    std::string players = dir + "/spieler.twk";
     std::string clubs = dir + "/verein.twk";
+    std::map<int, std::string> players;  // by record count
+
     Tables()
     {
+        for (int count : {20000, 200000}) {
+            std::vector<TableRecord> recs;
+            for (int i = 0; i < count; i++) recs.push_back({i + 1, std::vector<uint8_t>(286, uint8_t(i))});
+            std::vector<uint8_t> b = BuildRecordFileBytes("TWK Spieler", 1.1, recs);
+            players[count] = dir + "/spieler" + std::to_string(count) + ".twk";
+            platform::WriteWholeFile(players[count].c_str(), b.data(), b.size());
+        }
         std::vector<TableRecord> recs;
-        for (int i = 0; i < 20000; i++) recs.push_back({i + 1, std::vector<uint8_t>(286, uint8_t(i))});
-        std::vector<uint8_t> b = BuildRecordFileBytes("TWK Spieler", 1.1, recs);
-        platform::WriteWholeFile(players.c_str(), b.data(), b.size());
-        recs.clear();
         for (int i = 0; i < 5000; i++) recs.push_back({i + 1, std::vector<uint8_t>(360, uint8_t(i))});
-        b = BuildRecordFileBytes("TWK Verein", 1.1, recs);
+        std::vector<uint8_t> b = BuildRecordFileBytes("TWK Verein", 1.1, recs);
         platform::WriteWholeFile(clubs.c_str(), b.data(), b.size());
     }
     ~Tables() { platform::RemoveTree(dir.c_str()); }
@@ -38,7 +45,7 @@ Tables& GetTables()
 
 void BM_RecordFileReadAllPlayers(benchmark::State& state)
 {
-    const std::string& path = GetTables().players;
+    const std::string& path = GetTables().players[int(state.range(0))];
     uint8_t rec[286];
     for (auto _ : state) {
         RecordFile f(RECORD_FILE_VERSION, "TWK Spieler");
@@ -50,12 +57,14 @@ void BM_RecordFileReadAllPlayers(benchmark::State& state)
         }
         f.Close();
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RecordFileReadAllPlayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordFileReadAllPlayers)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// The peer: the whole file into one buffer.
 void BM_RawReadPlayerFile(benchmark::State& state)
 {
-    const std::string& path = GetTables().players;
+    const std::string& path = GetTables().players[int(state.range(0))];
     for (auto _ : state) {
         FILE* f = platform::OpenFile(path.c_str(), "rb");
         fseek(f, 0, SEEK_END);
@@ -66,8 +75,9 @@ void BM_RawReadPlayerFile(benchmark::State& state)
         fclose(f);
         benchmark::DoNotOptimize(bytes.data());
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RawReadPlayerFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadPlayerFile)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveOneClubRecord(benchmark::State& state)
 {
@@ -86,3 +96,15 @@ void BM_SaveOneClubRecord(benchmark::State& state)
 BENCHMARK(BM_SaveOneClubRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {
+            {"reading a 20,000-player table", "BM_RecordFileReadAllPlayers/20000", "BM_RawReadPlayerFile/20000",
+             BenchGoal::WITHIN, 1.3},
+            {"reading 200,000 players, per record against 20,000 (linear)", "BM_RecordFileReadAllPlayers/200000",
+             "BM_RecordFileReadAllPlayers/20000", BenchGoal::WITHIN, 1.3, 10.0},
+        });
+}

@@ -43,6 +43,8 @@ void ClearSlot(PackSlot* s)
     s->names = nullptr;
     s->memory = nullptr;
     s->ownFile = 0;
+    s->streamBuffer = nullptr;
+    s->index = nullptr;
 }
 
 void Descramble(uint8_t* bytes, uint32_t size)
@@ -98,6 +100,8 @@ LoadClass::~LoadClass()
 void LoadClass::FreeSlot(PackSlot* slot)
 {
     if (slot->file) fclose(slot->file);
+    delete[] slot->streamBuffer;
+    delete slot->index;
     delete[] slot->directory;
     delete[] slot->entries;
     ClearSlot(slot);
@@ -130,35 +134,47 @@ void LoadClass::AddExtensionPath(const char* directory, const char* extension)
 
 int LoadClass::ResolveName(const char* name, char* out, size_t outSize) const
 {
+    size_t length;
+    return Resolve(name, out, outSize, &length);
+}
+
+int LoadClass::Resolve(const char* name, char* out, size_t outSize, size_t* length) const
+{
+    *length = 0;
     if (!out || outSize == 0) return 0;
     out[0] = 0;
     if (!name) return 0;
-    size_t nameLen = strlen(name);
+    const size_t nameLen = strlen(name);
     if (IsAbsoluteLoadName(name)) {
         if (nameLen >= outSize) return 0;
         memcpy(out, name, nameLen + 1);
+        *length = nameLen;
         return 1;
     }
 
     const char* prefix = "";
-    const char* dot = strrchr(name, '.');
-    if (dot && strlen(dot) < 64) {
+    size_t prefixLen = 0;
+    size_t dot = nameLen;
+    while (dot > 0 && name[dot - 1] != '.') dot--;
+    // The text from the last dot on, the dot included, is shorter than 64 characters.
+    if (dot > 0 && nameLen - dot + 1 < 64) {
         char ext[64];
         size_t n = 0;
-        for (const char* p = dot + 1; *p; p++) ext[n++] = LowerAscii(*p);
+        for (const char* p = name + dot; *p; p++) ext[n++] = LowerAscii(*p);
         ext[n] = 0;
         for (const ExtensionPath* p = extensions; p; p = p->next) {
             if (strcmp(p->extension, ext) == 0) {
                 prefix = p->directory;
+                prefixLen = strlen(prefix);
                 break;
             }
         }
     }
-    size_t prefixLen = strlen(prefix);
     if (prefixLen + nameLen >= outSize) return 0;
     memcpy(out, prefix, prefixLen);
     memcpy(out + prefixLen, name, nameLen + 1);
     for (char* p = out; *p; p++) *p = (*p == '/') ? '\\' : LowerAscii(*p);
+    *length = prefixLen + nameLen;
     return 1;
 }
 
@@ -182,30 +198,42 @@ bool LoadClass::OwnsHandle(const FileHandle* handle) const
     return false;
 }
 
-int LoadClass::FindInResourceFiles(const char* name, int* entry) const
+namespace {
+
+// The binary search over a pack's sorted entries: the entry it finds, or -1.
+int SearchEntries(const PackSlot& s, const char* name)
+{
+    if (s.count <= 0) return -1;
+    int lo = 0, hi = s.count - 1;
+    while (lo < hi - 1) {
+        int mid = (lo + hi) / 2;
+        int c = CompareNames(s.entries[mid].name, name);
+        if (c == 0) return mid;
+        if (c > 0)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    if (CompareNames(s.entries[lo].name, name) == 0) return lo;
+    if (CompareNames(s.entries[hi].name, name) == 0) return hi;
+    return -1;
+}
+
+}  // namespace
+
+int LoadClass::FindInResourceFiles(std::string_view name, int* entry) const
 {
     for (int p = 0; p < packCount; p++) {
         const PackSlot& s = packs[p];
-        if (s.count <= 0) continue;
-        int lo = 0, hi = s.count - 1;
-        while (lo < hi - 1) {
-            int mid = (lo + hi) / 2;
-            int c = CompareNames(s.entries[mid].name, name);
-            if (c == 0) {
-                *entry = mid;
-                return p;
-            }
-            if (c > 0)
-                hi = mid;
-            else
-                lo = mid;
+        int found;
+        if (s.index) {
+            auto it = s.index->find(name);
+            found = it != s.index->end() ? it->second : -1;
+        } else {
+            found = SearchEntries(s, name.data());
         }
-        if (CompareNames(s.entries[lo].name, name) == 0) {
-            *entry = lo;
-            return p;
-        }
-        if (CompareNames(s.entries[hi].name, name) == 0) {
-            *entry = hi;
+        if (found >= 0) {
+            *entry = found;
             return p;
         }
     }
@@ -216,7 +244,8 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
 {
     LockScope scope(lock);
     char resolved[LOAD_PATH_SIZE];
-    bool fits = ResolveName(name, resolved, sizeof resolved) != 0;
+    size_t resolvedLength;
+    bool fits = Resolve(name, resolved, sizeof resolved, &resolvedLength) != 0;
     if (!fits) CopyString(resolved, name ? name : "");
 
     FileHandle* h = AllocHandle();
@@ -227,14 +256,17 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
 
     if (fits && diskFirst) {
         char path[2 * LOAD_PATH_SIZE];
-        if (IsAbsoluteLoadName(resolved))
-            CopyString(path, resolved);
-        else
-            FormatString(path, sizeof path, "%s%s", basePath, resolved);
-        cachedFile = nullptr;
+        size_t used = 0;
+        if (!IsAbsoluteLoadName(resolved)) {
+            used = strlen(basePath);
+            memcpy(path, basePath, used);
+        }
+        memcpy(path + used, resolved, resolvedLength + 1);
         // Only a plain file: a folder holds no bytes, and a FIFO or a device would block or never end.
         FILE* f = platform::OpenRegularFile(path, nullptr);
         if (f) {
+            // A new FILE may sit where a closed one was: the cached position is not its.
+            cachedFile = nullptr;
             long size = FileLength(f);
             if (size >= 0) {
                 h->size = uint32_t(size);
@@ -247,7 +279,7 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
     }
 
     int entry = -1;
-    int pack = fits ? FindInResourceFiles(resolved, &entry) : -1;
+    int pack = fits ? FindInResourceFiles(std::string_view(resolved, resolvedLength), &entry) : -1;
     if (pack >= 0) {
         const PackSlot& s = packs[pack];
         const PackEntry& e = s.entries[entry];
@@ -426,6 +458,15 @@ int LoadClass::InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t dir
     slot->count = count;
     slot->entries = entries;
     slot->names = names;
+    // Each name maps to the entry the binary search finds for it, also where a pack repeats a name.
+    slot->index = new (std::nothrow) PackIndex();
+    if (slot->index) {
+        slot->index->reserve(size_t(count));
+        for (int32_t i = 0; i < count; i++) {
+            std::string_view n(entries[i].name);
+            if (slot->index->find(n) == slot->index->end()) slot->index->emplace(n, SearchEntries(*slot, entries[i].name));
+        }
+    }
     return 1;
 }
 
@@ -436,12 +477,17 @@ int LoadClass::AddResourceFile(const char* fileName)
     cachedFile = nullptr;
     FILE* f = platform::OpenRegularFile(fileName, nullptr);
     if (!f) return 0;
+    // Set before the first read; without the memory the FILE keeps its own small buffer.
+    char* buffer = new (std::nothrow) char[PACK_STREAM_BUFFER];
+    if (buffer) setvbuf(f, buffer, _IOFBF, PACK_STREAM_BUFFER);
+    auto fail = [&]() {
+        fclose(f);
+        delete[] buffer;
+        return 0;
+    };
     uint8_t header[PACK_HEADER_SIZE];
     long fileSize = FileLength(f);
-    if (fileSize < long(PACK_HEADER_SIZE) || fread(header, 1, sizeof header, f) != sizeof header) {
-        fclose(f);
-        return 0;
-    }
+    if (fileSize < long(PACK_HEADER_SIZE) || fread(header, 1, sizeof header, f) != sizeof header) return fail();
     ByteReader r(header, sizeof header);
     bool magic = memcmp(header, PACK_MAGIC, PACK_MAGIC_SIZE) == 0;
     r.Seek(96);
@@ -450,15 +496,11 @@ int LoadClass::AddResourceFile(const char* fileName)
     uint32_t scrambled = r.U32();
     uint64_t afterHeader = uint64_t(fileSize) - PACK_HEADER_SIZE;
     // A pack whose directory does not fit the file is taken as missing.
-    if (!magic || version > PACK_MAX_VERSION || directorySize < 4 || directorySize > afterHeader) {
-        fclose(f);
-        return 0;
-    }
+    if (!magic || version > PACK_MAX_VERSION || directorySize < 4 || directorySize > afterHeader) return fail();
     uint8_t* directory = new (std::nothrow) uint8_t[directorySize];
     if (!directory || fread(directory, 1, directorySize, f) != directorySize) {
         delete[] directory;
-        fclose(f);
-        return 0;
+        return fail();
     }
     if (scrambled) Descramble(directory, directorySize);
 
@@ -466,11 +508,11 @@ int LoadClass::AddResourceFile(const char* fileName)
     ClearSlot(slot);
     if (!InstallDirectory(slot, directory, directorySize, afterHeader)) {
         delete[] directory;
-        fclose(f);
-        return 0;
+        return fail();
     }
     slot->file = f;
     slot->ownFile = 1;
+    slot->streamBuffer = buffer;
     CopyString(slot->name, fileName);
     packCount++;
     return 1;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 
 constexpr int MAX_RESOURCE_FILES = 20;
 constexpr int MAX_OPEN_FILES = 20;
@@ -48,6 +50,9 @@ struct PackEntry {
     const char* name;     // into the slot's names area
 };
 
+// A pack's names to their entries, for lookups without a search (views into the directory).
+using PackIndex = std::unordered_map<std::string_view, int32_t>;
+
 struct PackSlot {
     FILE* file;                // disk packs
     uint8_t* directory;        // the unscrambled directory bytes (owned)
@@ -57,7 +62,13 @@ struct PackSlot {
     const char* names;         // the names area inside directory
     const uint8_t* memory;     // the embedded pack's bytes
     int32_t ownFile;           // 1 for a disk pack
+    char* streamBuffer;        // the disk pack's FILE buffer (owned)
+    PackIndex* index;          // null when there was no memory for it (owned)
 };
+
+// Bytes of a disk pack's FILE buffer: reads of the small files one after another then cost one read
+// of the disk per many files.
+constexpr size_t PACK_STREAM_BUFFER = 64 * 1024;
 
 struct ExtensionPath {
     char directory[64];  // ends in '\'
@@ -101,7 +112,9 @@ public:
     const char* BasePath() const { return basePath; }
 
 private:
-    int FindInResourceFiles(const char* name, int* entry) const;
+    // ResolveName, also giving the length of the result.
+    int Resolve(const char* name, char* out, size_t outSize, size_t* length) const;
+    int FindInResourceFiles(std::string_view name, int* entry) const;
     FileHandle* AllocHandle();
     bool OwnsHandle(const FileHandle* handle) const;
     int InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t directorySize, uint64_t dataSize);

@@ -6,6 +6,7 @@
 #include "core/strings.h"
 #include "platform/file.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/safeguards.h"
@@ -51,6 +52,7 @@ void RecordFile::Reset(bool keepIndex)
         updateFile = nullptr;
     }
     if (!keepIndex) index.clear();
+    mapped.Close();
     data.clear();
     data.shrink_to_fit();
     readPos = RECORD_HEADER_SIZE;
@@ -65,17 +67,27 @@ uint32_t RecordFile::DataEnd() const
 
 // Reads header and index, and checks them against the file before trusting any of it: the name
 // within its 15 bytes, a count of 0 or more, an index that fits, packed offsets and records that end
-// exactly where the index begins.
+// exactly where the index begins. Mode 0 reads from the table mapped into memory where it can, and then
+// leaves the records there.
 int RecordFile::LoadTable(bool withData, FILE** keep)
 {
     if (platform::IsDirectory(path.c_str())) return LOAD_FAILED;
-    FILE* f = platform::OpenFile(path.c_str(), keep ? "r+b" : "rb");
-    if (!f) return platform::FileExists(path.c_str()) ? LOAD_FAILED : LOAD_MISSING;
+    FILE* f = nullptr;
+    long fileSize = -1;
+    if (mode == MODE_READ && !keep && mapped.Open(path.c_str()) && mapped.Size() <= UINT32_MAX) {
+        fileSize = long(mapped.Size());
+    } else {
+        mapped.Close();
+        f = platform::OpenFile(path.c_str(), keep ? "r+b" : "rb");
+        if (!f) return platform::FileExists(path.c_str()) ? LOAD_FAILED : LOAD_MISSING;
+        if (fseek(f, 0, SEEK_END) == 0) fileSize = ftell(f);
+    }
+    auto readAt = [&](long offset, void* dst, size_t n) {
+        return f ? ReadAt(f, offset, dst, n) : mapped.Read(dst, uint64_t(offset), n) != 0;
+    };
 
-    bool ok = fseek(f, 0, SEEK_END) == 0;
-    long fileSize = ok ? ftell(f) : -1;
     uint8_t head[RECORD_HEADER_SIZE];
-    ok = fileSize >= RECORD_HEADER_SIZE && fileSize <= long(UINT32_MAX) && ReadAt(f, 0, head, sizeof head);
+    bool ok = fileSize >= RECORD_HEADER_SIZE && fileSize <= long(UINT32_MAX) && readAt(0, head, sizeof head);
     int32_t count = 0;
     double version = 0;
     if (ok) {
@@ -90,27 +102,35 @@ int RecordFile::LoadTable(bool withData, FILE** keep)
     std::vector<RecordIndexEntry> entries;
     long indexStart = fileSize - long(RECORD_INDEX_ENTRY_SIZE) * count;
     if (ok) {
-        std::vector<uint8_t> raw(size_t(count) * RECORD_INDEX_ENTRY_SIZE);
-        ok = ReadAt(f, indexStart, raw.data(), raw.size());
-        ByteReader r(raw.data(), raw.size());
         entries.resize(size_t(count));
+        if constexpr (std::endian::native == std::endian::little && sizeof(RecordIndexEntry) == RECORD_INDEX_ENTRY_SIZE) {
+            // The entries as they lie in the file are the entries in memory.
+            ok = readAt(indexStart, entries.data(), entries.size() * RECORD_INDEX_ENTRY_SIZE);
+        } else {
+            std::vector<uint8_t> raw(size_t(count) * RECORD_INDEX_ENTRY_SIZE);
+            ok = readAt(indexStart, raw.data(), raw.size());
+            ByteReader r(raw.data(), raw.size());
+            for (RecordIndexEntry& e : entries) {
+                e.offset = r.U32();
+                e.id = r.I32();
+                e.size = r.U32();
+            }
+        }
         uint64_t expected = RECORD_HEADER_SIZE;
-        for (RecordIndexEntry& e : entries) {
-            e.offset = r.U32();
-            e.id = r.I32();
-            e.size = r.U32();
-            if (e.offset != expected) ok = false;
+        for (const RecordIndexEntry& e : entries) {
+            ok = ok && e.offset == expected;
             expected += e.size;
         }
         ok = ok && expected == uint64_t(indexStart);
     }
     std::vector<uint8_t> bytes;
-    if (ok && withData) {
+    if (ok && withData && f) {
         bytes.resize(size_t(indexStart - RECORD_HEADER_SIZE));
-        ok = ReadAt(f, RECORD_HEADER_SIZE, bytes.data(), bytes.size());
+        ok = readAt(RECORD_HEADER_SIZE, bytes.data(), bytes.size());
     }
     if (!ok) {
-        fclose(f);
+        if (f) fclose(f);
+        mapped.Close();
         return LOAD_FAILED;
     }
     index.swap(entries);
@@ -118,7 +138,7 @@ int RecordFile::LoadTable(bool withData, FILE** keep)
     if (mode == MODE_READ) headerVersion = version;
     if (keep)
         *keep = f;
-    else
+    else if (f)
         fclose(f);
     return LOAD_OK;
 }
@@ -243,7 +263,12 @@ int RecordFile::Read(void* dst, uint32_t size)
 {
     if (closed || mode != MODE_READ) return 0;
     if (uint64_t(readPos) + size > DataEnd()) return 0;
-    if (size) memcpy(dst, data.data() + (readPos - RECORD_HEADER_SIZE), size);
+    // A mapped table cut short by another program since it was opened reads as ending sooner.
+    if (mapped.IsOpen()) {
+        if (!mapped.Read(dst, readPos, size)) return 0;
+    } else if (size) {
+        memcpy(dst, data.data() + (readPos - RECORD_HEADER_SIZE), size);
+    }
     readPos += size;
     return 1;
 }

@@ -9,6 +9,8 @@
 // after any failure, the old table stays whole.
 #pragma once
 
+#include "platform/mapped_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -92,7 +94,10 @@ private:
     int mode;
     double headerVersion;
     std::vector<RecordIndexEntry> index;
-    // Modes 0 and 2: the records' bytes, file offset 27 at data[0]; in mode 2 also the appended ones.
+    // Mode 0: the table mapped into memory, read straight from there.
+    platform::MappedFile mapped;
+    // Mode 2, and mode 0 where the table cannot be mapped: the records' bytes, file offset 27 at data[0];
+    // in mode 2 also the appended ones.
     std::vector<uint8_t> data;
     uint32_t readPos;  // file offset of the reading, mode 0
     int closed;

@@ -1,13 +1,13 @@
 // The start menu and its pages, the data folders and the sorted nation list.
 #include "editor/main_menu.h"
 
-#include "core/fatal_error.h"
 #include "core/language.h"
 #include "core/strings.h"
 #include "editor/editor_globals.h"
 #include "menu/button_base.h"
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
+#include "menu/requester.h"
 #include "menu/style_block.h"
 #include "menu/window.h"
 #include "platform/file.h"
@@ -65,7 +65,7 @@ void AddMenuPageGadgets(Window* window, const MenuPageGadget* rows, int count)
 }
 
 // The flows behind the start menu that are not there yet say so instead of doing anything.
-void ReportMissingFlow(int text) { ShowWarning("%s: this part of the editor is not built yet.", GetText(text)); }
+void ReportMissingFlow(int text) { ShowMessage("%s: this part of the editor is not built yet.", GetText(text)); }
 
 int NationCount()
 {

@@ -2,12 +2,15 @@
 #include "gfx/image.h"
 
 #include "core/byte_reader.h"
+#include "gfx/row_forms.h"
+#include "platform/process.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: 64-bit copies), x, y (signed),
+// Input: the 28-byte descriptor, then mode (bit 0: 5-6-5, bit 1: the best row forms rather than the
+// portable ones, bits 2-3: which are best: the processor's, the 64-bit, the SSE2 or the AVX2 ones), x, y (signed),
 // clip left, top, right, bottom, row-size and row-count overrides (signed, -1 keeps the descriptor's),
 // then the pixel data.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -31,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     canvas.Attach(pixels.data(), W, H, PITCH * 2);
     canvas.SetPixelMode(mode & 1);
     canvas.hasMMX = (mode >> 1) & 1;
+    const int best = (mode >> 2) & 3;
+    const RowForms* offered = best == 1 ? &WIDE_ROW_FORMS : best == 2 ? Sse2RowForms() : best == 3 ? Avx2RowForms() : nullptr;
+    platform::SetCpuidProbe(offered ? ProbeOffering(*offered) : nullptr);
+    ReselectRowForms();
     canvas.SetClip(cl, ct, cr, cb);
 
     const uint8_t* p = data.empty() ? nullptr : data.data();

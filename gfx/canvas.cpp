@@ -133,10 +133,10 @@ void Canvas::Blit(int dstX, int dstY, int w, int h, const Canvas* src, int srcX,
     dy1 = std::min<int64_t>(dy1, to.bottom);
     int64_t cw = dx1 - dx0, ch = dy1 - dy0;
     if (cw < 1 || ch < 1) return;
-    const RowForms& forms = SelectRowForms(hasMMX);
     uint16_t* d = pixels + size_t(dy0) * pitch + size_t(dx0);
     const uint16_t* s = src->pixels + size_t(sy0) * src->pitch + size_t(sx0);
-    for (int64_t row = 0; row < ch; row++, d += pitch, s += src->pitch) forms.copy(d, s, int(cw));
+    SelectRowForms(hasMMX).copy(reinterpret_cast<uint8_t*>(d), ptrdiff_t(pitch) * 2,
+                                reinterpret_cast<const uint8_t*>(s), ptrdiff_t(src->pitch) * 2, int(cw), int(ch));
 }
 
 void Canvas::CopyRow(void* dst, const void* src, int byteCount, int alignSource)

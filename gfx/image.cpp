@@ -5,6 +5,7 @@
 #include "gfx/row_forms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/safeguards.h"
@@ -40,7 +41,7 @@ inline uint32_t Load32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// One entry of a walked layout: a transparent run (run >= 0) or one pixel.
+// One entry of a walked layout, as the hit test reads them: a transparent run (run >= 0) or one pixel.
 struct Entry {
     int run;
     uint16_t value;  // a pixel, a palette index or a 5-5-5 colour
@@ -109,16 +110,6 @@ inline int Count(const Entry& e)
     return e.run >= 0 ? e.run : 1;
 }
 
-// Pixel writers of the walked layouts.
-struct CopyPixel {
-    void operator()(uint16_t* d, const Entry& e) const { *d = e.value; }
-};
-
-struct TablePixel {
-    const uint16_t* table;
-    void operator()(uint16_t* d, const Entry& e) const { *d = table[e.value & 0xFF]; }
-};
-
 // s is 5-5-5; the destination is in the canvas's format and keeps green's lowest bit clear in 5-6-5.
 inline uint16_t Blend(uint16_t s, uint16_t p, int code, int is565)
 {
@@ -127,16 +118,6 @@ inline uint16_t Blend(uint16_t s, uint16_t p, int code, int is565)
     return BlendPixel(p, (s >> 10) & 31, (s >> 5) & 31, s & 31, std::min(code >> 2, 15), is565);
 }
 
-struct AlphaPixel {
-    const uint16_t* table;  // null: the entry holds the colour itself
-    int is565;
-    void operator()(uint16_t* d, const Entry& e) const
-    {
-        uint16_t s = table ? table[e.value & 0xFF] : e.value;
-        *d = Blend(s, *d, e.code, is565);
-    }
-};
-
 struct Box {
     int x, y;           // first drawn destination pixel
     int skipX, skipY;   // image pixels and rows cut away at the left and top
@@ -144,51 +125,203 @@ struct Box {
     int rowWidth;       // pixels per image row
 };
 
-// Walks key-run and alpha data: skipped rows are consumed, each drawn row consumes its entries to its
-// end so that the next row starts at its first entry; the walk stops where the data end.
-template <class Reader, class Writer>
-void Walk(const Canvas& c, const Box& b, const uint8_t* data, size_t dataBytes, const Reader& read,
-          const Writer& write)
+// The walked layouts, drawn a stretch at a time: the pixel entries between two transparent runs are
+// drawn, or passed, in one go. A layout tells how many of the next n entries are pixels, draws them,
+// and reads the run that follows (the bytes it takes; 0 where the data end inside it).
+struct KeyRunLayout16 {
+    static constexpr int ENTRY = 2;
+    uint16_t key;
+    const RowForms* forms;
+    // A run in front, as after every stretch, is seen without asking the row forms.
+    int Pixels(const uint8_t* p, int n) const
+    {
+        if (n < 1 || Load16(p) == key) return 0;
+        return forms->spanBeforeKey(p, n, key);
+    }
+    int Draw(uint16_t* d, const uint8_t* p, int n) const
+    {
+        int k = Pixels(p, n);
+        if (k) memcpy(d, p, size_t(k) * 2);
+        return k;
+    }
+    int Run(const uint8_t* p, const uint8_t* end, int* length) const
+    {
+        if (end - p < 4) return 0;
+        *length = Load16(p + 2);
+        return 4;
+    }
+};
+
+struct KeyRunLayout8 {
+    static constexpr int ENTRY = 1;
+    uint8_t key;
+    const uint16_t* table;
+    int Pixels(const uint8_t* p, int n) const
+    {
+        const void* at = memchr(p, key, size_t(n));
+        return at ? int(static_cast<const uint8_t*>(at) - p) : n;
+    }
+    int Draw(uint16_t* d, const uint8_t* p, int n) const
+    {
+        int k = Pixels(p, n);
+        for (int i = 0; i < k; i++) d[i] = table[p[i]];
+        return k;
+    }
+    int Run(const uint8_t* p, const uint8_t* end, int* length) const
+    {
+        if (end - p < 2) return 0;
+        *length = p[1];
+        return 2;
+    }
+};
+
+// The pixel format is a template argument, so that the blend has no test of it per pixel.
+template <int is565>
+struct AlphaLayout16 {
+    static constexpr int ENTRY = 4;
+    const RowForms* forms;
+    int Pixels(const uint8_t* p, int n) const
+    {
+        int i = 0;
+        while (i < n && Load16(p + size_t(i) * 4) != 0) i++;
+        return i;
+    }
+    // A stretch of opaque pixels, as most of a sprite's are, goes to the row forms.
+    int Draw(uint16_t* d, const uint8_t* p, int n) const
+    {
+        int i = 0;
+        while (i < n) {
+            uint32_t v = Load32(p + size_t(i) * 4);
+            if ((v & 0xFFFF) == 0) break;
+            const int code = int(v >> 8) & 0xFF;
+            if (code == 60 && forms->opaqueAlpha) {
+                i += forms->opaqueAlpha(d + i, p + size_t(i) * 4, n - i, is565);
+                continue;
+            }
+            d[i] = Blend(uint16_t(v >> 16), d[i], code, is565);
+            i++;
+        }
+        return i;
+    }
+    int Run(const uint8_t* p, const uint8_t* end, int* length) const
+    {
+        if (end - p < 4) return 0;
+        *length = int(Load32(p) >> 16);
+        return 4;
+    }
+};
+
+template <int is565>
+struct AlphaLayout8 {
+    static constexpr int ENTRY = 2;
+    const uint16_t* table;
+    int Pixels(const uint8_t* p, int n) const
+    {
+        int i = 0;
+        while (i < n && p[size_t(i) * 2] != 0) i++;
+        return i;
+    }
+    int Draw(uint16_t* d, const uint8_t* p, int n) const
+    {
+        int i = 0;
+        for (; i < n && p[0] != 0; i++, p += 2) d[i] = Blend(table[p[1]], d[i], p[0], is565);
+        return i;
+    }
+    int Run(const uint8_t* p, const uint8_t* end, int* length) const
+    {
+        if (end - p < 2) return 0;
+        *length = p[1];
+        return 2;
+    }
+};
+
+template <class Layout>
+class Walker {
+public:
+    Walker(const uint8_t* data, size_t dataBytes, const Layout& layout)
+        : p(data), end(data + dataBytes), layout(layout)
+    {
+    }
+
+    // Consumes entries until pos reaches target; false where the data end first. overshoot: how far the
+    // last run reached beyond target.
+    bool Skip(int64_t& pos, int64_t target, int64_t* overshoot)
+    {
+        *overshoot = 0;
+        while (pos < target) {
+            int64_t avail = Avail();
+            if (avail == 0) return false;
+            int want = int(std::min(target - pos, avail));
+            int n = layout.Pixels(p, want);
+            p += size_t(n) * Layout::ENTRY;
+            pos += n;
+            if (pos >= target) break;
+            if (n == want) return false;  // the data end inside the stretch
+            int run;
+            if (!Run(&run)) return false;
+            pos += run;
+            if (pos > target) *overshoot = pos - target;
+        }
+        return true;
+    }
+
+    // Draws the next visible pixels from d on; false where the data end first.
+    bool Draw(uint16_t* d, int64_t& pos, int64_t visible)
+    {
+        while (visible > 0) {
+            int64_t avail = Avail();
+            if (avail == 0) return false;
+            int want = int(std::min(visible, avail));
+            int n = layout.Draw(d, p, want);
+            d += n;
+            p += size_t(n) * Layout::ENTRY;
+            visible -= n;
+            pos += n;
+            if (visible == 0) break;
+            if (n == want) return false;
+            int run;
+            if (!Run(&run)) return false;
+            int64_t shown = std::min<int64_t>(run, visible);
+            d += shown;
+            visible -= shown;
+            pos += run;
+        }
+        return true;
+    }
+
+private:
+    int64_t Avail() const { return std::min<int64_t>((end - p) / Layout::ENTRY, INT32_MAX); }
+    bool Run(int* length)
+    {
+        int used = layout.Run(p, end, length);
+        p += used;
+        return used != 0;
+    }
+
+    const uint8_t* p;
+    const uint8_t* end;
+    Layout layout;
+};
+
+// Skipped rows are consumed, each drawn row consumes its entries to its end so that the next row starts
+// at its first entry; the walk stops where the data end.
+template <class Layout>
+void DrawWalked(const Canvas& c, const Box& b, const uint8_t* data, size_t dataBytes, const Layout& layout)
 {
-    const uint8_t* p = data;
-    const uint8_t* end = data + dataBytes;
-    Entry e;
-    for (int row = 0; row < b.skipY; row++)
-        for (int64_t pos = 0; pos < b.rowWidth; pos += Count(e))
-            if (!read.Next(p, end, e)) return;
+    Walker<Layout> walk(data, dataBytes, layout);
+    int64_t over;
+    for (int row = 0; row < b.skipY; row++) {
+        int64_t pos = 0;
+        if (!walk.Skip(pos, b.rowWidth, &over)) return;
+    }
     uint16_t* line = c.pixels + size_t(b.y) * c.pitch + size_t(b.x);
     for (int row = 0; row < b.h; row++, line += c.pitch) {
         int64_t pos = 0;
-        int64_t visible = b.w;
-        uint16_t* d = line;
-        while (pos < b.skipX) {
-            if (!read.Next(p, end, e)) return;
-            int64_t n = Count(e);
-            if (e.run >= 0 && pos + n > b.skipX) {
-                // A run reaching past the left edge leaves its remainder transparent.
-                int64_t rest = std::min<int64_t>(pos + n - b.skipX, visible);
-                d += rest;
-                visible -= rest;
-            }
-            pos += n;
-        }
-        while (visible > 0) {
-            if (!read.Next(p, end, e)) return;
-            if (e.run >= 0) {
-                int64_t n = std::min<int64_t>(e.run, visible);
-                d += n;
-                visible -= n;
-                pos += e.run;
-            } else {
-                write(d++, e);
-                visible--;
-                pos++;
-            }
-        }
-        while (pos < b.rowWidth) {
-            if (!read.Next(p, end, e)) return;
-            pos += Count(e);
-        }
+        if (!walk.Skip(pos, b.skipX, &over)) return;
+        // A run reaching past the left edge leaves its remainder transparent.
+        int64_t rest = std::min<int64_t>(over, b.w);
+        if (!walk.Draw(line + rest, pos, b.w - rest)) return;
+        if (!walk.Skip(pos, b.rowWidth, &over)) return;
     }
 }
 
@@ -243,16 +376,20 @@ void Image::Blit(Canvas* canvas, const uint8_t* data, size_t dataBytes, const ui
     const Canvas& c = *canvas;
     switch (d.Layout()) {
     case ImageLayout::Alpha:
-        if (wide)
-            Walk(c, b, data, dataBytes, Alpha16{}, AlphaPixel{nullptr, c.is565});
+        if (wide && c.is565)
+            DrawWalked(c, b, data, dataBytes, AlphaLayout16<1>{&SelectRowForms(c.hasMMX)});
+        else if (wide)
+            DrawWalked(c, b, data, dataBytes, AlphaLayout16<0>{&SelectRowForms(c.hasMMX)});
+        else if (c.is565)
+            DrawWalked(c, b, data, dataBytes, AlphaLayout8<1>{colourTable});
         else
-            Walk(c, b, data, dataBytes, Alpha8{}, AlphaPixel{colourTable, c.is565});
+            DrawWalked(c, b, data, dataBytes, AlphaLayout8<0>{colourTable});
         return;
     case ImageLayout::KeyRuns:
         if (wide)
-            Walk(c, b, data, dataBytes, KeyRuns16{uint16_t(d.colourKey)}, CopyPixel{});
+            DrawWalked(c, b, data, dataBytes, KeyRunLayout16{uint16_t(d.colourKey), &SelectRowForms(c.hasMMX)});
         else
-            Walk(c, b, data, dataBytes, KeyRuns8{uint8_t(d.colourKey)}, TablePixel{colourTable});
+            DrawWalked(c, b, data, dataBytes, KeyRunLayout8{uint8_t(d.colourKey), colourTable});
         return;
     case ImageLayout::Plain:
     case ImageLayout::ColorKey:
@@ -266,13 +403,18 @@ void Image::Blit(Canvas* canvas, const uint8_t* data, size_t dataBytes, const ui
     uint16_t* dst = c.pixels + size_t(b.y) * c.pitch + size_t(b.x);
     if (wide) {
         const RowForms& forms = SelectRowForms(c.hasMMX);
-        const uint16_t key = uint16_t(d.colourKey);
-        for (int row = 0; row < drawn; row++, src += rowSize, dst += c.pitch) {
-            if (keyed)
-                forms.copyKeyed(dst, src, b.w, key);
-            else
-                forms.copy(dst, src, b.w);
+        uint8_t* to = reinterpret_cast<uint8_t*>(dst);
+        const ptrdiff_t toPitch = ptrdiff_t(c.pitch) * 2;
+        int count = b.w, rowCount = drawn;
+        // Rows that follow one another without a gap on both sides are one long row.
+        if (toPitch == rowSize && rowSize == count * 2 && int64_t(count) * rowCount <= INT32_MAX) {
+            count *= rowCount;
+            rowCount = 1;
         }
+        if (keyed)
+            forms.copyKeyed(to, toPitch, src, rowSize, count, rowCount, uint16_t(d.colourKey));
+        else
+            forms.copy(to, toPitch, src, rowSize, count, rowCount);
         return;
     }
     const uint8_t key = uint8_t(d.colourKey);

@@ -120,13 +120,19 @@ int64_t Picture::SetPixelLimit(int64_t limit)
 
 int64_t Picture::PixelLimit() { return gPixelLimit.load(); }
 
-int Picture::Allocate(int w, int h, int bytes, int bits)
+int Picture::Allocate(int w, int h, int bytes, int bits) { return Allocate(w, h, bytes, bits, true); }
+
+int Picture::AllocateUncleared(int w, int h, int bytes, int bits) { return Allocate(w, h, bytes, bits, false); }
+
+int Picture::Allocate(int w, int h, int bytes, int bits, bool cleared)
 {
     if (w < 1 || h < 1 || w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE) return 0;
     if (int64_t(w) * h > PixelLimit() || bytes < 1 || bytes > 4) return 0;
     size_t total = size_t(w) * size_t(h) * size_t(bytes);
-    uint8_t* buffer = new (std::nothrow) uint8_t[WithSpare(total)]();
+    uint8_t* buffer = cleared ? new (std::nothrow) uint8_t[WithSpare(total)]() : new (std::nothrow) uint8_t[WithSpare(total)];
     if (!buffer) return 0;
+    // The spare bytes are cleared either way.
+    memset(buffer + total, 0, WithSpare(total) - total);
     delete[] pixels;
     pixels = buffer;
     width = w;

@@ -87,10 +87,14 @@ public:
     static int64_t SetPixelLimit(int64_t pixels);
     static int64_t PixelLimit();
 
+    // Allocate without clearing, for a reader that writes every byte (or releases the picture).
+    int AllocateUncleared(int w, int h, int bytesPerPixel, int bitsPerPixel);
+
 private:
     void Release();
     // Validates the size, then allocates size bytes plus the spare up to the next even number, zeroed.
     int Allocate(int w, int h, int bytesPerPixel, int bitsPerPixel);
+    int Allocate(int w, int h, int bytesPerPixel, int bitsPerPixel, bool cleared);
     void SetName(const char* name);
     // The whole file through files or from the disk (plain files only): 1, 0 when it cannot be opened,
     // -1 when it is too large or cannot be read.

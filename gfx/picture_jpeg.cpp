@@ -3,7 +3,6 @@
 
 #include "platform/jpeg_decoder.h"
 
-#include <cstring>
 
 #include "core/safeguards.h"
 
@@ -15,13 +14,29 @@ int Picture::ReadJPEG(Canvas* canvas, const char* fileName, LoadClass* files)
     return DecodeJPEG(bytes.data(), bytes.size(), canvas);
 }
 
+namespace {
+
+// The decoder writes every byte of the picture's rows: they are not cleared first, so that only the
+// rows a file really holds ever touch the memory.
+struct PictureRows : platform::JpegTarget {
+    explicit PictureRows(Picture* picture) : picture(picture) {}
+    uint8_t* Pixels(int width, int height, int) override
+    {
+        return picture->AllocateUncleared(width, height, 3, 24) ? picture->pixels : nullptr;
+    }
+    Picture* picture;
+};
+
+}  // namespace
+
 int Picture::DecodeJPEG(const uint8_t* data, size_t length, Canvas* canvas)
 {
     Release();
-    platform::JpegImage image;
+    PictureRows rows(this);
     char reason[200];
-    if (!platform::DecodeJpeg(data, length, MAX_PICTURE_SIDE, PixelLimit(), &image, reason, sizeof reason)) return 0;
-    if (!Allocate(image.width, image.height, 3, 24)) return 0;
-    memcpy(pixels, image.bgr.data(), size_t(size));
+    if (!platform::DecodeJpeg(data, length, MAX_PICTURE_SIDE, PixelLimit(), &rows, reason, sizeof reason)) {
+        Release();
+        return 0;
+    }
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "gfx/palette.h"
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -77,6 +78,81 @@ void EncodeRow(ByteWriter* out, const uint8_t* row, int n, int bpp)
     }
 }
 
+// Run-length packets of BPP-byte pixels into h rows of w pixels; rowStart gives where a row of the file
+// goes. Packets run on across row ends; what a packet holds beyond the last row is not needed. False
+// where the data end first.
+template <int BPP, class RowStart>
+bool UnpackRunLength(const uint8_t* p, const uint8_t* end, int w, int h, const RowStart& rowStart)
+{
+    const size_t rowBytes = size_t(w) * BPP;
+    int fileRow = 0;
+    size_t col = 0;  // bytes filled in the current row
+    uint8_t* row = rowStart(0);
+    while (fileRow < h) {
+        // A packet of at most 16 bytes that ends inside the row, where both the row and the data have 16
+        // bytes of room: moved, or its pixel repeated, as one piece of 16 bytes; what lies beyond it is
+        // written again by the packets that follow.
+        if (end - p > 16 && rowBytes - col >= 16) {
+            const int header = *p;
+            const size_t bytes = (size_t(header & 0x7F) + 1) * BPP;
+            if (bytes <= 16 && bytes <= rowBytes - col) {
+                uint8_t piece[16 + BPP];
+                if (header & 0x80) {
+                    for (int i = 0; i < 16; i += BPP) memcpy(piece + i, p + 1, BPP);
+                    p += 1 + BPP;
+                } else {
+                    memcpy(piece, p + 1, 16);
+                    p += 1 + bytes;
+                }
+                memcpy(row + col, piece, 16);
+                col += bytes;
+                if (col == rowBytes) {
+                    col = 0;
+                    if (++fileRow == h) return true;
+                    row = rowStart(fileRow);
+                }
+                continue;
+            }
+        }
+        if (p == end) return false;
+        const int header = *p++;
+        size_t n = size_t(header & 0x7F) + 1;
+        if (header & 0x80) {
+            if (end - p < BPP) return false;
+            uint8_t pixel[BPP];
+            memcpy(pixel, p, BPP);
+            p += BPP;
+            while (n > 0) {
+                size_t take = std::min(n, (rowBytes - col) / BPP);
+                uint8_t* d = row + col;
+                for (size_t i = 0; i < take; i++) memcpy(d + i * BPP, pixel, BPP);
+                col += take * BPP;
+                n -= take;
+                if (col == rowBytes) {
+                    col = 0;
+                    if (++fileRow == h) return true;
+                    row = rowStart(fileRow);
+                }
+            }
+        } else {
+            while (n > 0) {
+                size_t take = std::min(n * BPP, rowBytes - col);
+                if (size_t(end - p) < take) return false;
+                memcpy(row + col, p, take);
+                p += take;
+                col += take;
+                n -= take / BPP;
+                if (col == rowBytes) {
+                    col = 0;
+                    if (++fileRow == h) return true;
+                    row = rowStart(fileRow);
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int Picture::ReadTGA(Canvas* canvas, const char* fileName, LoadClass* files)
@@ -131,7 +207,8 @@ int Picture::DecodeTGA(const uint8_t* data, size_t length, Canvas* canvas)
     // The shortest data that can fill the picture; a shorter file is refused before allocating.
     uint64_t least = rle ? (count + TGA_MAX_PACKET - 1) / TGA_MAX_PACKET * uint64_t(1 + bpp) : count * uint64_t(bpp);
     if (least > in.Remaining()) return 0;
-    if (!Allocate(w, h, bpp, depth)) return 0;
+    // Every pixel is written below, or the picture is released.
+    if (!AllocateUncleared(w, h, bpp, depth)) return 0;
     const bool topDown = (descriptor & TGA_TOP_DOWN) != 0;
     auto rowStart = [&](int fileRow) { return pixels + size_t(topDown ? fileRow : h - 1 - fileRow) * rowBytes; };
 
@@ -139,51 +216,15 @@ int Picture::DecodeTGA(const uint8_t* data, size_t length, Canvas* canvas)
         const uint8_t* src = in.Peek(size_t(count) * size_t(bpp));
         for (int r = 0; r < h; r++) memcpy(rowStart(r), src + size_t(r) * rowBytes, rowBytes);
     } else {
-        int fileRow = 0;
-        size_t col = 0;  // bytes filled in the current row
-        uint8_t* row = rowStart(0);
-        while (fileRow < h) {
-            if (!in.Has(1)) {
-                Release();
-                return 0;
-            }
-            int header = in.U8();
-            int n = (header & 0x7F) + 1;
-            if (header & 0x80) {
-                const uint8_t* px = in.Peek(size_t(bpp));
-                if (!px) {
-                    Release();
-                    return 0;
-                }
-                uint8_t pixel[4];
-                memcpy(pixel, px, size_t(bpp));
-                in.Skip(size_t(bpp));
-                while (n > 0 && fileRow < h) {
-                    memcpy(row + col, pixel, size_t(bpp));
-                    col += size_t(bpp);
-                    n--;
-                    if (col == rowBytes) {
-                        col = 0;
-                        if (++fileRow < h) row = rowStart(fileRow);
-                    }
-                }
-            } else {
-                // Packets run on across row ends.
-                while (n > 0 && fileRow < h) {
-                    size_t take = size_t(n) * size_t(bpp);
-                    if (take > rowBytes - col) take = rowBytes - col;
-                    if (!in.Read(row + col, take)) {
-                        Release();
-                        return 0;
-                    }
-                    col += take;
-                    n -= int(take / size_t(bpp));
-                    if (col == rowBytes) {
-                        col = 0;
-                        if (++fileRow < h) row = rowStart(fileRow);
-                    }
-                }
-            }
+        const uint8_t* p = data + in.Pos();
+        const uint8_t* end = data + length;
+        bool ok = bpp == 1   ? UnpackRunLength<1>(p, end, w, h, rowStart)
+                  : bpp == 2 ? UnpackRunLength<2>(p, end, w, h, rowStart)
+                  : bpp == 3 ? UnpackRunLength<3>(p, end, w, h, rowStart)
+                             : UnpackRunLength<4>(p, end, w, h, rowStart);
+        if (!ok) {
+            Release();
+            return 0;
         }
     }
     if (hasPalette) {

@@ -56,10 +56,11 @@ int Button::HitTest(int x, int y)
     return sprite ? sprite->IsOpaqueAt(sprite->GetData(), sprite->GetDataSize(), x, y) : 0;
 }
 
+// Type 100 (push, auto-repeat) or 101 (toggle), code 3 and the first state sprite's cache name; no own part.
 void Button::Export(DlgRecord* record)
 {
     record->PutU32(DLG_KIND, Behaviour() == BUTTON_TOGGLE ? 101 : 100);
-    record->PutU32(DLG_CODE, 3);
+    record->PutU32(DLG_CODE, DLG_CODE_NAMED);
     record->PutText(DLG_NAME, DLG_NAME_SIZE, sprites[0].name);
 }
 

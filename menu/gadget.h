@@ -5,6 +5,7 @@
 #include "menu/menu_all.h"
 
 #include <cstdint>
+#include <cstdio>
 
 class Canvas;
 struct DlgRecord;
@@ -35,6 +36,8 @@ public:
     virtual void Draw(Canvas* canvas, int x, int y);
     // Fills the kind's part of the gadget's window-export record; the window writes the common part.
     virtual void Export(DlgRecord* record);
+    // Writes the gadget's export record, the common part and the kind's, after its length; 1/0.
+    int WriteDlgRecord(FILE* file);
     // Answers a value, a pointer, or for mouse messages whether the gadget keeps the mouse; 0 when unhandled.
     virtual MenuParam HandleMessage(int message, MenuParam a, MenuParam b);
     // x, y relative to the origin.

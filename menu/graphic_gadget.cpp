@@ -89,6 +89,7 @@ int Graphic::HitTest(int x, int y)
     return sprite->IsOpaqueAt(sprite->GetData(), sprite->GetDataSize(), x, y);
 }
 
+// Type 114; nothing more.
 void Graphic::Export(DlgRecord* record) { record->PutU32(DLG_KIND, DLG_TYPE_GRAPHIC); }
 
 MenuParam Graphic::HandleMessage(int message, MenuParam, MenuParam b)

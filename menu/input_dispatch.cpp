@@ -113,6 +113,9 @@ void MenuSystem::DispatchMouse(uint32_t message, int x, int y, uint32_t keyFlags
         HideTooltip();
     }
 
+    // Shift + right press exports the window first; the press then goes on as any other.
+    if (g == GM_RIGHT_DOWN && (keyFlags & MK_SHIFT)) ExportWindowDialog(nullptr, nullptr, &mouseState);
+
     // The open pop-up menu takes every event.
     if (PopupIsOpen()) {
         if (Gadget* hover = RefGadget(REF_HOVER)) {

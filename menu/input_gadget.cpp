@@ -173,6 +173,8 @@ void Input::Draw(Canvas* canvas, int x0, int y0)
     }
 }
 
+// Type 113, the font's cache name at 36 (code 13). Own part: the text char[512] at 300, u32 1 at 812,
+// the colours normal, editing, hover and caret at 816, 820, 824 and 828.
 void Input::Export(DlgRecord* record)
 {
     ExportFontAndText(record, DLG_TYPE_INPUT, window, font, text.data());

@@ -2,6 +2,7 @@
 #include "core/strings.h"
 #include "gfx/font.h"
 #include "gfx/sprite.h"
+#include "menu/help_bubble.h"
 #include "menu/menu_system.h"
 
 #include "core/safeguards.h"
@@ -58,9 +59,6 @@ void MenuSystem::GetFontName(const Font* font, char out[CACHE_KEY_SIZE]) const
 
 void MenuSystem::FreeFontCache() { fonts.Clear(); }
 
-void MenuSystem::SetTooltipFont(const char* name)
-{
-    Font* font = GetFont(name);
-    if (tooltipFont) ReleaseFont(tooltipFont);
-    tooltipFont = font;
-}
+void MenuSystem::SetTooltipFont(const char* name) { bubble->SetFont(name); }
+
+Font* MenuSystem::GetTooltipFont() const { return bubble->font; }

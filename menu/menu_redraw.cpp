@@ -92,6 +92,12 @@ void MenuSystem::FinishTransition()
     }
 }
 
+void MenuSystem::CompleteTransition()
+{
+    LockScope guard(*menuLock);
+    if (transition && transition->IsRunning() && display && canvas) FinishTransition();
+}
+
 int MenuSystem::BeginFrame(int* onDisplay)
 {
     *onDisplay = 0;

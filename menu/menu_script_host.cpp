@@ -3,6 +3,7 @@
 
 #include "menu/gadget.h"
 #include "menu/menu_system.h"
+#include "menu/popup_menu.h"
 #include "menu/window.h"
 
 #include "core/safeguards.h"
@@ -40,7 +41,19 @@ int MenuScriptHost::FindGadget(int id, int* x, int* y)
     return 0;
 }
 
-int MenuScriptHost::FindPopupItem(int, int*, int*) { return 0; }
+int MenuScriptHost::FindPopupItem(int index, int* x, int* y)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (!menu) return 0;
+    LockScope guard(menu->MenuLock());
+    PopupMenu* popup = menu->GetPopup();
+    if (!popup || !popup->open) return 0;
+    const Rect cell = popup->ItemRect(index);
+    if (cell.IsEmpty()) return 0;
+    *x = (cell.left + cell.right) / 2;
+    *y = (cell.top + cell.bottom) / 2;
+    return 1;
+}
 
 int MenuScriptHost::WriteScreenshot(const char* name)
 {

@@ -21,7 +21,7 @@ public:
 
     int InputPending() override;
     int FindGadget(int id, int* x, int* y) override;
-    // The toolkit has no pop-up menu yet: no item is ever found.
+    // The centre of item index of the open pop-up menu.
     int FindPopupItem(int index, int* x, int* y) override;
     int WriteScreenshot(const char* name) override;
 

@@ -3,6 +3,8 @@
 
 #include "gfx/picture.h"
 #include "menu/gadget.h"
+#include "menu/help_bubble.h"
+#include "menu/popup_menu.h"
 #include "menu/screen_transition.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
@@ -18,6 +20,7 @@ namespace {
 
 std::atomic<MenuDebugSink> gDebugSink{nullptr};
 std::atomic<int32_t> gInsertMode{1};
+MenuSystem* gCurrent = nullptr;
 
 }  // namespace
 
@@ -46,15 +49,20 @@ MenuSystem::MenuSystem(RenderTarget* display, platform::MainWindow* window, Load
       inputBusy(0), invalidateRequest(0), mouseState(), clickPoint(), tooltipDue(0), tooltipOffsetX(0),
       tooltipOffsetY(TOOLTIP_OFFSET_Y), tooltipsEnabled(1), tooltipShown(0), tooltipDelay(TOOLTIP_DELAY),
       transition(nullptr), softMouseSprite(), softMouseLastX(-9999), softMouseLastY(-9999), softMouseOn(0),
-      frameSprites(), tooltipFont(nullptr), textStyle()
+      frameSprites(), textStyle(), popup(nullptr), bubble(nullptr)
 {
     CreateCanvas();
+    bubble = new HelpBubble(canvas, this);
     LoadFrameSprites(FRAME_SPRITE_BASE);
     if (window) AttachMenuSystem(window, this);
+    gCurrent = this;
 }
+
+MenuSystem* MenuSystem::Current() { return gCurrent; }
 
 MenuSystem::~MenuSystem()
 {
+    if (gCurrent == this) gCurrent = nullptr;
     if (softMouseOn) ReleaseSprite(&softMouseSprite);
     softMouseOn = 0;
     SetDrawing(0);
@@ -76,8 +84,10 @@ MenuSystem::~MenuSystem()
     delete background;
     background = nullptr;
     DeleteFrameSprites();
-    if (tooltipFont) ReleaseFont(tooltipFont);
-    tooltipFont = nullptr;
+    delete popup;
+    popup = nullptr;
+    delete bubble;
+    bubble = nullptr;
     FreeFontCache();
     DeleteCanvas();
     delete menuLock;
@@ -364,6 +374,8 @@ void MenuSystem::ForgetRefs(const Window* window, const Gadget* gadget)
         // The gadget's window is told that the pointer left while the window still exists.
         if (kind == REF_TOOLTIP) LeaveTooltip();
         if (kind == REF_REPEAT) repeatCountdown = 0;
+        // The choice of a pop-up menu has nowhere to go once its owner is gone.
+        if (kind == REF_POPUP_OWNER) ClosePopup();
         ref = MenuRef{};
     }
     if (gadget) RemoveTickGadget(const_cast<Gadget*>(gadget));

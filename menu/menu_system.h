@@ -16,8 +16,10 @@
 
 class Canvas;
 class Font;
+class HelpBubble;
 class LoadClass;
 class Picture;
+class PopupMenu;
 class RenderTarget;
 class ScreenTransition;
 class Sprite;
@@ -56,7 +58,7 @@ enum MenuRefKind : int {
     REF_FOCUS,        // the gadget that takes keys first
     REF_TOOLTIP,      // the gadget whose tooltip is due or shown
     REF_REPEAT,       // the auto-repeat target
-    REF_POPUP_OWNER,  // the gadget whose pop-up menu is open
+    REF_POPUP_OWNER,  // the window the open pop-up menu's choice goes to (no gadget)
     REF_MODAL,        // the window that alone receives mouse input (no gadget)
     REF_COUNT,
 };
@@ -75,6 +77,9 @@ public:
     virtual ~MenuSystem();
     MenuSystem(const MenuSystem&) = delete;
     MenuSystem& operator=(const MenuSystem&) = delete;
+
+    // The MenuSystem the requesters open on: the one made last, while it lives (the application has one).
+    static MenuSystem* Current();
 
     // One step: tick, at most one input event, every posted message, redraw. With measure non-zero,
     // the milliseconds the step took.
@@ -193,7 +198,22 @@ public:
     const FontCache& GetFontCache() const { return fonts; }
     // The tooltip bubble's font, taken through the font cache.
     void SetTooltipFont(const char* name);
-    Font* GetTooltipFont() const { return tooltipFont; }
+    Font* GetTooltipFont() const;
+    HelpBubble* GetBubble() const { return bubble; }
+
+    // The pop-up menu of the skin "<name>_00.spr" to "_08.spr", with the colours black and white; 1, or
+    // 0 when a piece is missing: there is no pop-up menu then, and the pop-up calls do nothing.
+    int LoadPopupSkin(const char* name);
+    // 0x00BBGGRR: the items' text and the highlighted item's.
+    void SetPopupColors(uint32_t normal, uint32_t highlight);
+    // Opens the pop-up menu of the items (up to a null) for the owner, whose callback gets the choice
+    // as MM_ENDRCLICK (the item's index as id, the tag as param: POPUP_NO_TAG from OpenPopup), in the
+    // text style's font. colours may be null; x, y of POPUP_AT_MOUSE: a little up and left of the pointer.
+    void OpenPopup(Window* owner, const char* const* items, const uint32_t* colours, int x, int y);
+    void OpenPopupTagged(Window* owner, int tag, const char* const* items, const uint32_t* colours, int x, int y);
+    PopupMenu* GetPopup() const { return popup; }
+    // Closes an open pop-up menu without a choice.
+    void ClosePopup();
     TextStyle* GetTextStyle() { return &textStyle; }
 
     // Redraw. The screen dirty rectangle marks areas whose background is redrawn with every window
@@ -228,8 +248,15 @@ public:
     // Copies the screen into a 16-bit picture (from the top-left, the picture's size); 1/0.
     int GrabScreen(Picture* picture);
 
+    // Exports the window (else the modal window, else the topmost visible window under the pointer of
+    // the state) to the file, or to the file the user names in the save dialog, which blocks until it
+    // is answered; 1 when a file was written.
+    int ExportWindowDialog(Window* window, const char* fileName, const MouseState* state);
+
     // On: every window change is revealed by a transition.
     void SetTransition(int on);
+    // A running transition is completed on the screen at once, so that the screen shows the whole frame.
+    void CompleteTransition();
     ScreenTransition* GetTransition() const { return transition; }
     // On: the toolkit draws the cursor sprite at the pointer and the system cursor is hidden. Without
     // the sprite the soft mouse stays off.
@@ -330,6 +357,7 @@ private:
     SpriteCache sprites;
     FontCache fonts;
     Sprite* frameSprites[FRAME_PIECES];
-    Font* tooltipFont;
     TextStyle textStyle;
+    PopupMenu* popup;
+    HelpBubble* bubble;
 };

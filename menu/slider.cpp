@@ -21,7 +21,6 @@ constexpr uint32_t DLG_TYPE_GAUGE = 109;
 constexpr uint32_t DLG_TYPE_SLIDER = 110;
 constexpr uint32_t DLG_TYPE_GAUGE_VERTICAL = 111;
 constexpr uint32_t DLG_TYPE_SLIDER_VERTICAL = 112;
-constexpr uint32_t DLG_CODE_SPRITE = 3;
 constexpr int LABEL_TEXT_SIZE = 256;
 constexpr char kFallbackFormat[] = "%d";
 
@@ -495,13 +494,16 @@ void Slider::Draw(Canvas* canvas, int x0, int y0)
     if (thumbCount == 2) DrawThumb(canvas, 1 - first, x, y);
 }
 
+// Type 109 (gauge), 110 (slider), 111 (vertical gauge) or 112 (vertical slider); the length in place
+// of the width at 20; code 3 and the first track piece's cache name. Own part: the fill colours start,
+// middle and end at 300, 304 and 308.
 void Slider::Export(DlgRecord* record)
 {
     uint32_t type = vertical ? (gauge ? DLG_TYPE_GAUGE_VERTICAL : DLG_TYPE_SLIDER_VERTICAL)
                              : (gauge ? DLG_TYPE_GAUGE : DLG_TYPE_SLIDER);
     record->PutU32(DLG_KIND, type);
     record->PutU32(DLG_WIDTH, uint32_t(length));
-    record->PutU32(DLG_CODE, DLG_CODE_SPRITE);
+    record->PutU32(DLG_CODE, DLG_CODE_NAMED);
     record->PutText(DLG_NAME, DLG_NAME_SIZE, trackPieces[0].name);
     record->PutU32(DLG_OWN, colourStart);
     record->PutU32(DLG_OWN + 4, colourMiddle);

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t DLG_TYPE_STATIC_SPRITE = 105;
 constexpr uint32_t DLG_TYPE_STATIC_ANIMATION = 106;
-constexpr uint32_t DLG_CODE_NAMED = 3;
-constexpr uint32_t DLG_CODE_NONE = 13;
 
 }  // namespace
 
@@ -126,6 +124,8 @@ void Static::Tick(int elapsedMs)
     }
 }
 
+// A sprite: type 105, code 3 and the sprite's cache name. An animation: type 106; a picture: no type;
+// both with code 3 and their file name when they have one, else code 13. No own part.
 void Static::Export(DlgRecord* record)
 {
     if (mode == STATIC_SPRITE) {

@@ -151,13 +151,14 @@ void TextButton::Draw(Canvas* canvas, int x0, int y0)
     if (Sprite* right = Piece(set, 2)) right->Draw(canvas, areaX + areaWidth, y);
 }
 
+// Type 102 (push) or 108 (toggle), code 3 and the first piece's cache name. Own part: u32 1 at 300,
+// the font's cache name char[64] at 304, the caption char[260] at 368, the colours normal, selected and
+// hover at 628, 632 and 636, the alignment at 640, box width and height as i32 at 644 and 648, two zero
+// words at 652 and 656.
 void TextButton::Export(DlgRecord* record)
 {
-    // Own part: u32 1 at 300, the font's cache name char[64] at 304, the caption char[260] at 368, the
-    // colours normal, selected and hover at 628, 632 and 636, the alignment at 640, box width and height
-    // as i32 at 644 and 648, two zero words at 652 and 656.
     record->PutU32(DLG_KIND, mode == BUTTON_TOGGLE ? 108 : 102);
-    record->PutU32(DLG_CODE, 3);
+    record->PutU32(DLG_CODE, DLG_CODE_NAMED);
     record->PutText(DLG_NAME, DLG_NAME_SIZE, pieces[0].name);
     record->PutU32(DLG_OWN, 1);
     char fontName[CACHE_KEY_SIZE] = {};

@@ -363,6 +363,9 @@ void Text::Draw(Canvas* canvas, int x0, int y0)
     }
 }
 
+// Type 103, the font's cache name at 36 (code 13). Own part: the text as given char[512] at 300 (cut to
+// 511 characters), u32 1 at 812, the colour at 816, the alignment at 820, box width and height as i32
+// at 824 and 828.
 void Text::Export(DlgRecord* record)
 {
     ExportFontAndText(record, DLG_TYPE_TEXT, window, font, hasSource ? source.c_str() : "");

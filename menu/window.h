@@ -216,6 +216,10 @@ public:
     // Draws the dirty part (the whole window while it is to be redrawn whole), then forgets it.
     void Draw(Canvas* canvas);
 
+    // Writes the window and its gadgets as a window export file (".dlg"); 1, or 0 when the file cannot
+    // be created or written whole (nothing is left of it then).
+    int ExportDialog(const char* fileName);
+
     // Reads the window file and takes its piece sprites; a missing file leaves the window without pieces.
     void LoadWindowFile(const char* fileName);
     // Composes the background: pieces of a window file with everything outside them transparent, or

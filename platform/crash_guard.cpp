@@ -1,6 +1,8 @@
 // Fatal signals of the guarded thread: the handler copies the context and the stack, then jumps back.
 #include "platform/crash_guard.h"
 
+#include "platform/mapped_file.h"
+
 #include <atomic>
 #include <csetjmp>
 #include <cstring>
@@ -149,6 +151,8 @@ __attribute__((no_sanitize("address"))) void CopyStack(const CrashGuard::Impl* g
 
 void OnFatalSignal(int signal, siginfo_t* info, void* uc)
 {
+    // A mapped file cut short by another program reads as zeros from there on: no crash.
+    if (RepairMappedFileFault(signal, info ? info->si_addr : nullptr)) return;
     CrashGuard::Impl* g = gGuard.load();
     if (!g || pid_t(syscall(SYS_gettid)) != g->thread) {
         // Not the guarded thread: the default action, delivered once the handler has returned.

@@ -1,6 +1,7 @@
 // Files and folders over POSIX, with case-blind resolution of Windows-style names.
 #include "platform/file.h"
 
+#include "platform/folder_cache.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <mutex>
+#include <string_view>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -22,28 +25,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    size_t n = strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; i++)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; i++) {
-        unsigned char x = (unsigned char)AsciiLower(a[i]), y = (unsigned char)AsciiLower(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return 0;
-}
-
 std::string Join(const std::string& dir, const std::string& comp)
 {
     if (dir.empty()) return comp;
@@ -51,24 +32,55 @@ std::string Join(const std::string& dir, const std::string& comp)
     return dir + "/" + comp;
 }
 
-// The spelling of comp inside dir when one differs only in case; "" when none.
-std::string FindNoCase(const std::string& dir, const std::string& comp)
+// What the mapping learnt about folders, for every thread of the process.
+std::mutex gFoldersLock;
+
+// Made once and never destroyed: the file calls of other static objects' destructors still use it.
+FolderCache& Folders()
 {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return "";
-    std::string best;
-    while (dirent* e = readdir(d)) {
-        if (EqualNoCase(comp, e->d_name) && (best.empty() || strcmp(e->d_name, best.c_str()) < 0)) best = e->d_name;
-    }
-    closedir(d);
-    return best;
+    static FolderCache* cache = new FolderCache;
+    return *cache;
 }
 
-}  // namespace
+// A path on disk, and whether the mapping found that nothing is there.
+struct Mapped {
+    std::string path;
+    bool missing;
+};
 
-std::string MapPath(const char* name)
+// The walk through the folders of the last absolute name, taken up again for the next name in the same
+// folder while nothing that was learnt has changed.
+struct LastFolder {
+    bool valid = false;
+    std::string input;  // the name up to its last component
+    uint64_t generation = 0;
+    Mapped mapped;
+    FolderCache::Walk walk{Folders()};
+};
+
+LastFolder& Last()
 {
-    std::string s = Cp1252ToUtf8(name ? name : "");
+    static LastFolder* last = new LastFolder;
+    return *last;
+}
+
+void AppendComponent(std::string* path, std::string_view comp)
+{
+    if (!path->empty() && path->back() != '/') *path += '/';
+    *path += comp;
+}
+
+Mapped Resolve(const char* name)
+{
+    // Plain ASCII names, as most are, are the same in UTF-8 and need no copy.
+    std::string_view s = name ? name : "";
+    std::string converted;
+    for (unsigned char c : s)
+        if (c >= 0x80) {
+            converted = Cp1252ToUtf8(std::string(s));
+            s = converted;
+            break;
+        }
     size_t i = 0;
     bool absolute = false;
     if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
@@ -76,82 +88,150 @@ std::string MapPath(const char* name)
         i = 2;
     }
     if (i < s.size() && IsSeparator(s[i])) absolute = true;
+    // Where the last component starts.
+    size_t lastStart = s.size();
+    while (lastStart > i && IsSeparator(s[lastStart - 1])) lastStart--;
+    while (lastStart > i && !IsSeparator(s[lastStart - 1])) lastStart--;
 
-    std::string cur = absolute ? "/" : "";
-    bool parentExists = true;
+    Mapped m{absolute ? "/" : "", false};
+    // Folders named relative to the current one are looked at afresh: the current folder may change.
+    // So are those after a "." or "..", which the walk down the tree does not follow.
+    std::unique_lock<std::mutex> lock(gFoldersLock, std::defer_lock);
+    FolderCache::Walk walk(Folders());
+    bool cached = absolute;
+    bool lastUsed = false;
+    if (absolute) {
+        lock.lock();
+        FolderCache& cache = Folders();
+        cache.Sync();
+        LastFolder& last = Last();
+        if (last.valid && last.generation == cache.Generation() && last.input.size() == lastStart &&
+            s.compare(0, lastStart, last.input) == 0) {
+            m = last.mapped;
+            walk = last.walk;
+            i = lastStart;
+            lastUsed = true;
+        }
+    }
+    m.path.reserve(s.size() + 1);
     while (i < s.size()) {
         while (i < s.size() && IsSeparator(s[i])) i++;
+        if (i == lastStart && cached && absolute && !(lastUsed)) {
+            // The folders so far, for the next name in the same folder.
+            LastFolder& last = Last();
+            last.valid = walk.AllWatched();
+            last.input.assign(s.substr(0, lastStart));
+            last.generation = Folders().Generation();
+            last.mapped = m;
+            last.walk = walk;
+        }
         size_t start = i;
         while (i < s.size() && !IsSeparator(s[i])) i++;
         if (i == start) break;
-        std::string comp = s.substr(start, i - start);
-        std::string candidate = Join(cur, comp);
-        if (parentExists && comp != "." && comp != "..") {
-            struct stat st;
-            if (lstat(candidate.c_str(), &st) != 0) {
-                std::string match = FindNoCase(cur, comp);
-                if (!match.empty())
-                    candidate = Join(cur, match);
-                else
-                    parentExists = false;
-            }
+        std::string_view comp(s.data() + start, i - start);
+        if (m.missing || comp == "." || comp == "..") {
+            cached = cached && m.missing;
+            AppendComponent(&m.path, comp);
+            continue;
         }
-        cur = candidate;
+        FolderCache::Answer found = cached ? walk.Step(comp, &m.path) : FolderCache::Look(comp, &m.path);
+        if (found == FolderCache::MISSING) m.missing = true;
     }
-    if (cur.empty()) cur = ".";
-    return cur;
+    if (m.path.empty()) m.path.push_back('.');
+    return m;
+}
+
+// Called after the program changed what is at path, so that the mapping never answers from before.
+void Changed(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(gFoldersLock);
+    Folders().Changed(path);
+}
+
+bool HasWriteMode(const char* mode) { return strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'); }
+
+}  // namespace
+
+std::string MapPath(const char* name) { return Resolve(name).path; }
+
+void UseFolderWatches(bool on)
+{
+    std::lock_guard<std::mutex> lock(gFoldersLock);
+    Folders().UseWatches(on);
+    Last().valid = false;
 }
 
 FILE* OpenFile(const char* name, const char* mode)
 {
-    std::string path = MapPath(name);
+    Mapped path = Resolve(name);
+    const bool writes = HasWriteMode(mode);
+    if (path.missing && !strchr(mode, 'w') && !strchr(mode, 'a')) {
+        errno = ENOENT;
+        return nullptr;
+    }
     // Text mode has no meaning here: "wt" writes what it is given.
     char m[8];
     size_t n = 0;
     for (const char* p = mode; *p && n < sizeof m - 1; p++)
         if (*p != 't') m[n++] = *p;
     m[n] = 0;
-    return fopen(path.c_str(), m);
+    FILE* f = fopen(path.path.c_str(), m);
+    if (f && writes) Changed(path.path);
+    return f;
 }
 
 FILE* CreateNewFile(const char* name)
 {
-    int fd = open(MapPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string path = MapPath(name);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
+    Changed(path);
     FILE* f = fdopen(fd, "wb");
     if (!f) close(fd);
     return f;
 }
 
+namespace {
+
+// stat (or lstat) of a name; what the mapping knows to be missing is not asked of the disk.
+bool StatName(const char* name, struct stat* st, bool followLink)
+{
+    Mapped path = Resolve(name);
+    if (path.missing) return false;
+    return (followLink ? stat(path.path.c_str(), st) : lstat(path.path.c_str(), st)) == 0;
+}
+
+}  // namespace
+
 bool FileExists(const char* name)
 {
     struct stat st;
-    return stat(MapPath(name).c_str(), &st) == 0;
+    return StatName(name, &st, true);
 }
 
 bool IsDirectory(const char* name)
 {
     struct stat st;
-    return stat(MapPath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatName(name, &st, true) && S_ISDIR(st.st_mode);
 }
 
 bool IsRegularFile(const char* name)
 {
     struct stat st;
-    return lstat(MapPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return StatName(name, &st, false) && S_ISREG(st.st_mode);
 }
 
 int64_t FileSize(const char* name)
 {
     struct stat st;
-    if (stat(MapPath(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    if (!StatName(name, &st, true) || S_ISDIR(st.st_mode)) return -1;
     return int64_t(st.st_size);
 }
 
 int GetFileTimes(const char* name, FileTimes* out)
 {
     struct stat st;
-    if (stat(MapPath(name).c_str(), &st) != 0) return 0;
+    if (!StatName(name, &st, true)) return 0;
     out->modified = int64_t(st.st_mtime);
     out->accessed = int64_t(st.st_atime);
     out->changed = int64_t(st.st_ctime);
@@ -180,7 +260,10 @@ CalendarTime ToCalendar(int64_t stamp, bool utc)
 MakeDirResult MakeDirectory(const char* name)
 {
     std::string path = MapPath(name);
-    if (mkdir(path.c_str(), 0777) == 0) return MakeDirResult::Created;
+    if (mkdir(path.c_str(), 0777) == 0) {
+        Changed(path);
+        return MakeDirResult::Created;
+    }
     int err = errno;
     struct stat st;
     if (err == EEXIST && stat(path.c_str(), &st) == 0)
@@ -188,13 +271,31 @@ MakeDirResult MakeDirectory(const char* name)
     return MakeDirResult::Error;
 }
 
-int RemoveFile(const char* name) { return unlink(MapPath(name).c_str()) == 0; }
+int RemoveFile(const char* name)
+{
+    std::string path = MapPath(name);
+    int ok = unlink(path.c_str()) == 0;
+    if (ok) Changed(path);
+    return ok;
+}
 
-int RemoveDirectory(const char* name) { return rmdir(MapPath(name).c_str()) == 0; }
+int RemoveDirectory(const char* name)
+{
+    std::string path = MapPath(name);
+    int ok = rmdir(path.c_str()) == 0;
+    if (ok) Changed(path);
+    return ok;
+}
 
 int RenameFile(const char* source, const char* target)
 {
-    return rename(MapPath(source).c_str(), MapPath(target).c_str()) == 0;
+    std::string from = MapPath(source), to = MapPath(target);
+    int ok = rename(from.c_str(), to.c_str()) == 0;
+    if (ok) {
+        Changed(from);
+        Changed(to);
+    }
+    return ok;
 }
 
 int CopyFile(const char* source, const char* target, bool failIfExists)
@@ -208,6 +309,7 @@ int CopyFile(const char* source, const char* target, bool failIfExists)
         close(in);
         return 0;
     }
+    Changed(to);
     char buf[65536];
     int ok = 1;
     for (;;) {
@@ -228,14 +330,17 @@ int CopyFile(const char* source, const char* target, bool failIfExists)
     }
     close(in);
     if (close(out) != 0) ok = 0;
-    if (!ok) unlink(to.c_str());
+    if (!ok) {
+        unlink(to.c_str());
+        Changed(to);
+    }
     return ok;
 }
 
 int GetPermissions(const char* name)
 {
     struct stat st;
-    if (stat(MapPath(name).c_str(), &st) != 0) return -1;
+    if (!StatName(name, &st, true)) return -1;
     return int(st.st_mode & 07777);
 }
 
@@ -243,7 +348,10 @@ int SetPermissions(const char* name, int bits) { return chmod(MapPath(name).c_st
 
 int MakeSymbolicLink(const char* target, const char* name)
 {
-    return symlink(MapPath(target).c_str(), MapPath(name).c_str()) == 0;
+    std::string path = MapPath(name);
+    int ok = symlink(MapPath(target).c_str(), path.c_str()) == 0;
+    if (ok) Changed(path);
+    return ok;
 }
 
 namespace {
@@ -258,8 +366,10 @@ int RemoveTree(const char* name)
     std::string path = MapPath(name);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
-    return nftw(path.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS) == 0;
+    int ok = S_ISDIR(st.st_mode) ? nftw(path.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS) == 0 : unlink(path.c_str()) == 0;
+    // Also a tree removed only in part has changed.
+    Changed(path);
+    return ok;
 }
 
 int ListDirectory(const char* name, std::vector<DirEntry>* out)
@@ -327,13 +437,16 @@ std::string MakeTempDir(const char* prefix)
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
     if (!mkdtemp(buf.data())) return "";
+    Changed(buf.data());
     return Utf8ToCp1252(buf.data());
 }
 
 FILE* OpenRegularFile(const char* name, int64_t* size)
 {
+    Mapped path = Resolve(name);
+    if (path.missing) return nullptr;
     // Opened without waiting for a writer, so that a FIFO is refused instead of blocking here.
-    int fd = open(MapPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

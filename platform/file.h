@@ -13,8 +13,13 @@
 
 namespace platform {
 
-// The file-system path of a program name.
+// The file-system path of a program name. What the mapping learns about folders is kept while inotify
+// watches (or, where there are none, the folders' modification times) show them unchanged, and every
+// change made through the calls below is taken in at once.
 std::string MapPath(const char* name);
+// Whether the mapping may watch folders; tests turn it off to try the modification times. Forgets
+// what was learnt.
+void UseFolderWatches(bool on);
 
 // Opens like fopen ("rb", "wb", "r+b", "ab", "wt", ...); null on failure.
 FILE* OpenFile(const char* name, const char* mode);

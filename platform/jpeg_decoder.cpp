@@ -64,7 +64,7 @@ void SetError(char* error, size_t errorSize, const char* text)
 
 // The part between setjmp and the end: no C++ object with a destructor lives in these frames.
 int DecodeInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t size, int maxSide,
-               int64_t maxPixels, JpegImage* out, char* error, size_t errorSize)
+               int64_t maxPixels, JpegTarget* target, char* error, size_t errorSize)
 {
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(cinfo, TRUE);
@@ -87,19 +87,20 @@ int DecodeInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t size, 
         SetError(error, errorSize, "unexpected output format");
         return 0;
     }
-    size_t rowBytes = static_cast<size_t>(w) * 3;
-    out->width = static_cast<int>(w);
-    out->height = static_cast<int>(h);
-    out->channels = channels;
-    out->bgr.clear();
-    // Rows are appended as they decode: a truncated file fails before the full size is ever reserved.
-    size_t want = rowBytes * static_cast<size_t>(h);
-    out->bgr.reserve(want < (size_t(4) << 20) ? want : (size_t(4) << 20));
+    uint8_t* pixels = target->Pixels(static_cast<int>(w), static_cast<int>(h), channels);
+    if (!pixels) {
+        SetError(error, errorSize, "no memory for the picture");
+        return 0;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * 3;
+    // Several rows per call, as many as the decoder makes at once.
+    JSAMPROW rows[16];
     while (cinfo->output_scanline < cinfo->output_height) {
-        size_t at = out->bgr.size();
-        out->bgr.resize(at + rowBytes);
-        JSAMPROW row = out->bgr.data() + at;
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+        JDIMENSION first = cinfo->output_scanline;
+        JDIMENSION want = cinfo->output_height - first;
+        if (want > 16) want = 16;
+        for (JDIMENSION r = 0; r < want; r++) rows[r] = pixels + rowBytes * (first + r);
+        if (jpeg_read_scanlines(cinfo, rows, want) < 1) {
             SetError(error, errorSize, "no scanline");
             return 0;
         }
@@ -110,11 +111,11 @@ int DecodeInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t size, 
 
 }  // namespace
 
-int DecodeJpeg(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, JpegImage* out, char* error,
+int DecodeJpeg(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, JpegTarget* target, char* error,
                size_t errorSize)
 {
     SetError(error, errorSize, "");
-    if (!data || size == 0 || !out) {
+    if (!data || size == 0 || !target) {
         SetError(error, errorSize, "empty input");
         return 0;
     }
@@ -130,8 +131,6 @@ int DecodeJpeg(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels,
     if (setjmp(err.jump)) {
         SetError(error, errorSize, err.message);
         jpeg_destroy_decompress(&cinfo);
-        out->bgr.clear();
-        out->bgr.shrink_to_fit();
         return 0;
     }
     jpeg_create_decompress(&cinfo);
@@ -139,12 +138,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels,
     progress.pub.progress_monitor = CheckScans;
     progress.cinfo = &cinfo;
     cinfo.progress = &progress.pub;
-    int ok = DecodeInto(&cinfo, data, size, maxSide, maxPixels, out, error, errorSize);
+    int ok = DecodeInto(&cinfo, data, size, maxSide, maxPixels, target, error, errorSize);
     jpeg_destroy_decompress(&cinfo);
-    if (!ok) {
-        out->bgr.clear();
-        out->bgr.shrink_to_fit();
-    }
     return ok;
 }
 

@@ -25,8 +25,22 @@ CpuidResult RealCpuid(uint32_t leaf)
 {
     CpuidResult r{0, 0, 0, 0};
     unsigned a, b, c, d;
-    if (__get_cpuid(leaf, &a, &b, &c, &d)) r = {a, b, c, d};
+    if (__get_cpuid_count(leaf, 0, &a, &b, &c, &d)) r = {a, b, c, d};
     return r;
+}
+
+// XCR0: which register states the system saves (bits 1 and 2 SSE and AVX, 5 to 7 AVX-512); 0 without.
+uint32_t SavedRegisterStates()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (!(RealCpuid(1).ecx & CPUID_ECX_OSXSAVE)) return 0;
+    uint32_t low, high;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    (void)high;
+    return low;
+#else
+    return 0;
+#endif
 }
 }  // namespace
 
@@ -129,6 +143,25 @@ CpuidResult Cpuid(uint32_t leaf)
 }
 
 void SetCpuidProbe(CpuidFn fn) { gCpuid.store(fn); }
+
+namespace {
+
+// The probe and the real processor both report the features, and the system saves the states.
+bool CanRun(uint32_t leaf7, uint32_t states)
+{
+    const uint32_t need1 = CPUID_ECX_OSXSAVE | CPUID_ECX_AVX;
+    if ((Cpuid(1).ecx & need1) != need1 || (Cpuid(7).ebx & leaf7) != leaf7) return false;
+    return (SavedRegisterStates() & states) == states && (RealCpuid(7).ebx & leaf7) == leaf7;
+}
+
+}  // namespace
+
+bool CanRunAvx2() { return CanRun(CPUID7_EBX_AVX2, 0x06); }
+
+bool CanRunAvx512()
+{
+    return CanRun(CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL, 0xE6);
+}
 
 SystemFacts GetSystemFacts()
 {

@@ -34,12 +34,24 @@ struct CpuidResult {
     uint32_t eax, ebx, ecx, edx;
 };
 using CpuidFn = CpuidResult (*)(uint32_t leaf);
-// CPUID of a leaf (zeros where the processor has none); tests may replace the probe.
+// CPUID of a leaf, sub-leaf 0 (zeros where the processor has none); tests may replace the probe.
 CpuidResult Cpuid(uint32_t leaf);
 void SetCpuidProbe(CpuidFn fn);
-// Feature bits of leaf 1, register edx.
+// Feature bits of leaf 1, registers edx and ecx, and of leaf 7, register ebx.
 constexpr uint32_t CPUID_EDX_MMX = 1u << 23;
 constexpr uint32_t CPUID_EDX_SSE2 = 1u << 26;
+constexpr uint32_t CPUID_ECX_OSXSAVE = 1u << 27;
+constexpr uint32_t CPUID_ECX_AVX = 1u << 28;
+constexpr uint32_t CPUID7_EBX_AVX2 = 1u << 5;
+constexpr uint32_t CPUID7_EBX_AVX512F = 1u << 16;
+constexpr uint32_t CPUID7_EBX_AVX512BW = 1u << 30;
+constexpr uint32_t CPUID7_EBX_AVX512VL = 1u << 31;
+// AVX2 may run: the probe reports AVX, AVX2 and OSXSAVE, and the system saves the 256-bit registers
+// (asked of the real processor only, so that a probe claiming more never runs what is not there).
+bool CanRunAvx2();
+// AVX-512 with byte and word operations may run: as CanRunAvx2, with AVX-512 F, BW and VL reported and
+// the mask and 512-bit registers saved.
+bool CanRunAvx512();
 
 struct SystemFacts {
     std::string userName;

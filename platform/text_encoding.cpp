@@ -40,6 +40,10 @@ void AppendUtf8(std::string& out, unsigned cp)
 
 std::string Cp1252ToUtf8(const std::string& text)
 {
+    // Plain ASCII, as most names are, reads the same in both.
+    bool ascii = true;
+    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    if (ascii) return text;
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) AppendUtf8(out, Cp1252ToCodePoint(c));

@@ -1,4 +1,5 @@
-// Seeds for the image blitter fuzz target: a small image in every layout at both bit depths.
+// Seeds for the image blitter fuzz target: a small image in every layout at both bit depths, and a wide
+// 16-bit one, with long opaque stretches, for each choice of the row forms.
 #include "fuzz/seeds/seed_registry.h"
 
 #include "core/byte_writer.h"
@@ -36,5 +37,30 @@ TWK_FUZZ_SEEDS(image_blit)
             w.Write(head, sizeof head);
             w.Write(data.data(), data.size());
             WriteSeed(folder, (std::string(layout.name) + std::to_string(bpp)).c_str(), w.Bytes());
+        }
+
+    SourceImage wideSrc(40, 4);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 40; x++)
+            wideSrc.At(x, y) = {x < 3 || x == 30, uint16_t(0x0421 * (x + 1) + y), uint8_t(x > 5 && x < 28 ? 60 : 4 * (1 + x % 15))};
+    for (const auto& layout : layouts)
+        for (uint8_t mode : {3, 7, 11, 15}) {
+            const uint16_t key = 0x03E0;
+            std::vector<uint8_t> data = (layout.flags & IMAGE_ALPHA)      ? EncodeAlphaData(wideSrc, true)
+                                        : (layout.flags & IMAGE_KEY_RUNS) ? EncodeKeyRunData(wideSrc, true, key)
+                                                                          : EncodePlainData(wideSrc, true, key);
+            ImageDescriptor d;
+            d.flags = layout.flags;
+            d.bitsPerPixel = 16;
+            d.pitch = 80;
+            d.height = 4;
+            d.dataSize = uint32_t(data.size());
+            d.colourKey = key;
+            ByteWriter w;
+            d.Write(w);
+            const uint8_t head[] = {mode, 0xFC, 0x02, 1, 1, 68, 48, 0xFF, 0xFF};
+            w.Write(head, sizeof head);
+            w.Write(data.data(), data.size());
+            WriteSeed(folder, (std::string("wide_") + layout.name + std::to_string(mode)).c_str(), w.Bytes());
         }
 }

@@ -9,11 +9,13 @@
 #include "gfx/memory_target.h"
 #include "gfx/picture.h"
 #include "menu/menu_system.h"
+#include "menu/popup_menu.h"
 #include "menu/window.h"
 #include "menu/window_proc.h"
 #include "platform/file.h"
 #include "platform/window_event.h"
 #include "tests/menu/menu_test_support.h"
+#include "tools/demo_art.h"
 #include "tools/demo_home.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +124,17 @@ TEST_F(ApplicationTest, KeysReachTheFocusChain)
 TEST_F(ApplicationTest, LookOfTheEditor)
 {
     LoadDemoTexts();
+    // The pop-up skin of the demo home, where the menu system finds it without a file layer.
+    for (int i = 0; i < 9; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "rkmenu_%02d.spr", i);
+        ASSERT_EQ(SaveDemoSprite(DrawPopupPiece(i), name, 0x7C1F), 1);
+    }
     menu->SetInsertMode(0);
     ApplyLook(menu, 0);
+    ASSERT_NE(menu->GetPopup(), nullptr);
+    EXPECT_EQ(menu->GetPopup()->normalColour, 0xC0C0C0u);
+    EXPECT_EQ(menu->GetPopup()->highlightColour, 0xFFFF00u);
     const TextStyle* style = menu->GetTextStyle();
     EXPECT_STREQ(style->fontName, "BANKGOTHIC_08");
     const uint32_t colours[8] = {0x808080, 0xFFFFFF, 0xFF0000, 0xC9C9FF, 0x800000, 0x000080, 0xFF000000, 0xFF000000};

@@ -1,8 +1,9 @@
-// Record files: byte layout, rewrite with appends and deletion, update in place, damaged tables and
-// a rewrite that never reaches Close.
+// Record files: byte layout, rewrite with appends and deletion, update in place, damaged tables, a
+// rewrite that never reaches Close and a table cut short while it is read.
 #include "database/record_file.h"
 
 #include "core/byte_writer.h"
+#include "platform/crash_guard.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "tools/record_table_writer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -470,4 +472,38 @@ TEST_F(RecordFileTest, DestructorClosesAndReopeningWorks)
     EXPECT_EQ(f.Count(), 2);
     ASSERT_TRUE(f.Close());
     EXPECT_EQ(ReadAll(), (std::vector<TableRecord>{Rec(4, 12), Rec(5, 6)}));
+}
+
+// Another program cuts the table short while it is open for reading: the records beyond the cut read
+// as missing, the process goes on, also on a thread under the crash guard.
+TEST_F(RecordFileTest, ATableCutShortWhileOpenForReadingReadsAsEndingSooner)
+{
+    std::vector<TableRecord> recs;
+    for (int i = 1; i <= 40; i++) recs.push_back(Rec(i, 1000));
+    for (bool guarded : {false, true}) {
+        Store(recs);
+        struct Run {
+            std::string path;
+            int before = 0, after = 0;
+        } run{path};
+        auto body = [](void* arg) {
+            Run* r = static_cast<Run*>(arg);
+            RecordFile f(RECORD_FILE_VERSION, NAME);
+            if (!f.Open(r->path.c_str(), RecordFile::MODE_READ)) return;
+            std::vector<uint8_t> rec(1000);
+            r->before = f.SeekIndex(0) && f.Read(rec.data(), 1000);
+            // Cut inside record 2: the pages of the later records are gone from the mapping.
+            if (truncate(platform::MapPath(r->path.c_str()).c_str(), RECORD_HEADER_SIZE + 2500) != 0) return;
+            r->after = f.SeekIndex(30) && f.Read(rec.data(), 1000);
+            f.Close();
+        };
+        if (guarded) {
+            platform::CrashGuard guard;
+            ASSERT_EQ(guard.Run(body, &run), 0);
+        } else {
+            body(&run);
+        }
+        EXPECT_EQ(run.before, 1) << guarded;
+        EXPECT_EQ(run.after, 0) << guarded;
+    }
 }

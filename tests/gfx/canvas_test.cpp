@@ -113,7 +113,7 @@ TEST(CanvasTest, DetectMMXFollowsTheProbe)
     platform::SetCpuidProbe(WithMmx);
     Canvas a;
     EXPECT_EQ(a.hasMMX, 1);
-    EXPECT_EQ(&SelectRowForms(a.hasMMX), &WIDE_ROW_FORMS);
+    EXPECT_EQ(&SelectRowForms(a.hasMMX), &BestRowForms());
     platform::SetCpuidProbe(WithoutMmx);
     a.DetectMMX();
     EXPECT_EQ(a.hasMMX, 0);
@@ -216,28 +216,102 @@ TEST(CanvasTest, CopyRowAtEveryAlignment)
                 }
 }
 
-TEST(RowFormsTest, BothFormsGiveTheSamePixels)
+// Every form of this build and processor, the portable one first.
+std::vector<const RowForms*> AvailableForms()
 {
-    uint16_t src[40];
-    for (int i = 0; i < 40; i++) src[i] = uint16_t(i % 3 == 0 ? 0x07C0 : i * 0x0101);
-    src[17] = 0x87C0;  // differs from the key only in the top bit
-    for (int n = 0; n < 35; n++)
-        for (int offset = 0; offset < 3; offset++) {
-            uint16_t a[40], b[40], c[40], d[40];
-            for (int i = 0; i < 40; i++) a[i] = b[i] = c[i] = d[i] = uint16_t(0xAAAA + i);
-            PORTABLE_ROW_FORMS.copy(a + offset, src + 1, n);
-            WIDE_ROW_FORMS.copy(b + offset, src + 1, n);
-            PORTABLE_ROW_FORMS.copyKeyed(c + offset, src, n, 0x07C0);
-            WIDE_ROW_FORMS.copyKeyed(d + offset, src, n, 0x07C0);
-            for (int i = 0; i < 40; i++) {
-                bool in = i >= offset && i < offset + n;
-                ASSERT_EQ(a[i], in ? src[i - offset + 1] : uint16_t(0xAAAA + i)) << n;
-                uint16_t keyed = in && src[i - offset] != 0x07C0 ? src[i - offset] : uint16_t(0xAAAA + i);
-                ASSERT_EQ(c[i], keyed) << n << " " << i;
+    std::vector<const RowForms*> forms = {&PORTABLE_ROW_FORMS, &WIDE_ROW_FORMS};
+    if (Sse2RowForms() && (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2)) forms.push_back(Sse2RowForms());
+    if (Avx2RowForms() && platform::CanRunAvx2()) forms.push_back(Avx2RowForms());
+    if (Avx512RowForms() && platform::CanRunAvx512()) forms.push_back(Avx512RowForms());
+    return forms;
+}
+
+TEST(RowFormsTest, EveryFormGivesTheSamePixels)
+{
+    // Rows up to 140 pixels reach every vector loop and its tail; the key also stands next to a pixel
+    // that differs from it only in the top bit.
+    constexpr int N = 150, ROWS = 3, PITCH = N + 7;
+    constexpr uint16_t KEY = 0x07C0;
+    std::vector<uint16_t> src(size_t(PITCH) * ROWS);
+    for (size_t i = 0; i < src.size(); i++) src[i] = uint16_t(i % 3 == 0 || i % 29 > 20 ? KEY : i * 0x0101);
+    src[17] = 0x87C0;
+    for (const RowForms* f : AvailableForms())
+        for (int n = 0; n <= 140; n += n < 40 ? 1 : 7)
+            for (int offset = 0; offset < 3; offset++) {
+                std::vector<uint16_t> plain(size_t(PITCH) * ROWS), keyed(plain.size());
+                for (size_t i = 0; i < plain.size(); i++) plain[i] = keyed[i] = uint16_t(0xAAAA + i);
+                const std::vector<uint16_t> before = plain;
+                auto bytes = [](std::vector<uint16_t>& v, int at) { return reinterpret_cast<uint8_t*>(v.data() + at); };
+                const uint8_t* from = reinterpret_cast<const uint8_t*>(src.data() + 1);
+                f->copy(bytes(plain, offset), PITCH * 2, from, PITCH * 2, n, ROWS);
+                f->copyKeyed(bytes(keyed, offset), PITCH * 2, from, PITCH * 2, n, ROWS, KEY);
+                for (int r = 0; r < ROWS; r++)
+                    for (int i = 0; i < PITCH; i++) {
+                        const size_t at = size_t(r) * PITCH + i;
+                        const bool in = i >= offset && i < offset + n;
+                        const uint16_t s = in ? src[size_t(r) * PITCH + size_t(i - offset) + 1] : 0;
+                        ASSERT_EQ(plain[at], in ? s : before[at]) << f->name << " " << n << " at " << r << "," << i;
+                        ASSERT_EQ(keyed[at], in && s != KEY ? s : before[at]) << f->name << " " << n << " at " << r << "," << i;
+                    }
+                int want = 0;
+                while (want < n && src[size_t(want) + 1 + offset] != KEY) want++;
+                ASSERT_EQ(f->spanBeforeKey(from + offset * 2, n, KEY), want) << f->name << " " << n;
             }
-            ASSERT_EQ(memcmp(a, b, sizeof a), 0) << n;
-            ASSERT_EQ(memcmp(c, d, sizeof c), 0) << n;
-        }
+}
+
+TEST(RowFormsTest, OpaqueAlphaStretchesMatchOneByOne)
+{
+    // Entries: a colour in the upper half, alpha code 60 (or another at every 23rd) in bits 8..15,
+    // sometimes a non-zero low byte; colours with the top bit set come through unchanged.
+    constexpr int N = 70;
+    std::vector<uint8_t> src(size_t(N) * 4);
+    for (int i = 0; i < N; i++) {
+        uint32_t colour = uint32_t(i * 0x0C35 + (i % 5 == 0 ? 0x8000 : 0)) & 0xFFFF;
+        uint32_t code = i % 23 == 22 ? 44 : 60;
+        uint32_t v = colour << 16 | code << 8 | uint32_t(i % 7 == 0 ? 3 : 0);
+        memcpy(&src[size_t(i) * 4], &v, 4);
+    }
+    for (const RowForms* f : AvailableForms()) {
+        if (!f->opaqueAlpha) continue;
+        for (int is565 = 0; is565 < 2; is565++)
+            for (int from = 0; from < 24; from++)
+                for (int count = 0; from + count <= N; count += count < 20 ? 1 : 9) {
+                    std::vector<uint16_t> got(N, 0xABCD), want(N, 0xABCD);
+                    int n = 0;
+                    while (n < count) {
+                        uint32_t v;
+                        memcpy(&v, &src[size_t(from + n) * 4], 4);
+                        if (((v >> 8) & 0xFF) != 60) break;
+                        uint16_t c = uint16_t(v >> 16);
+                        want[size_t(n)] = is565 ? Pixel555To565(c) : c;
+                        n++;
+                    }
+                    ASSERT_EQ(f->opaqueAlpha(got.data(), &src[size_t(from) * 4], count, is565), n)
+                        << f->name << " from " << from << " count " << count;
+                    ASSERT_EQ(got, want) << f->name << " from " << from << " count " << count;
+                }
+    }
+}
+
+// A probe offering a form gets it where the processor and the system run it, else the widest below.
+TEST(RowFormsTest, TheProbeChoosesTheWidestForm)
+{
+    const RowForms* ladder[] = {&WIDE_ROW_FORMS, Sse2RowForms(), Avx2RowForms(), Avx512RowForms()};
+    const bool runs[] = {true, (platform::Cpuid(1).edx & platform::CPUID_EDX_SSE2) != 0, platform::CanRunAvx2(),
+                         platform::CanRunAvx512()};
+    const RowForms* expected = &WIDE_ROW_FORMS;
+    for (int i = 0; i < 4; i++) {
+        if (!ladder[i]) continue;
+        if (runs[i]) expected = ladder[i];
+        platform::SetCpuidProbe(ProbeOffering(*ladder[i]));
+        ReselectRowForms();
+        EXPECT_EQ(&BestRowForms(), expected) << ladder[i]->name;
+        EXPECT_EQ(&SelectRowForms(1), &BestRowForms());
+        EXPECT_EQ(&SelectRowForms(0), &PORTABLE_ROW_FORMS);
+    }
+    EXPECT_EQ(ProbeOffering(PORTABLE_ROW_FORMS), nullptr);
+    platform::SetCpuidProbe(nullptr);
+    ReselectRowForms();
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Image blitter against a per-pixel reference decoder: every layout, bit depth, pixel format and copy
-// path, at positions straddling each clip edge; also truncated data and the hit test.
+// Image blitter against a per-pixel reference decoder: every layout, bit depth, pixel format and row
+// form, a narrow and a wide image, at positions straddling each clip edge; also truncated data and the
+// hit test.
 #include "gfx/image.h"
 
+#include "gfx/row_forms.h"
+#include "platform/process.h"
 #include "tools/image_data_writer.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +14,25 @@
 
 namespace {
 
+// The row forms: the portable one (hasMMX 0), and as the best form of hasMMX 1 the 64-bit, SSE2, AVX2
+// and AVX-512 ones, each chosen through the processor probe that offers it.
+enum class Form { Portable, Wide, Sse2, Avx2, Avx512 };
+
 struct BlitCase {
     ImageLayout layout;
     int bpp;
     int is565;
-    int wide;  // copy path: 64-bit moves
+    Form form;
+    int width;  // of the image: 13, or 45 to reach the vector loops
 };
 
 std::string CaseName(const ::testing::TestParamInfo<BlitCase>& info)
 {
     const char* names[] = {"Plain", "ColorKey", "KeyRuns", "Alpha"};
+    const char* forms[] = {"Portable", "Wide", "SSE2", "AVX2", "AVX512"};
     const BlitCase& c = info.param;
-    return std::string(names[int(c.layout)]) + std::to_string(c.bpp) + (c.is565 ? "_565" : "_555") +
-           (c.wide ? "_Wide" : "_Portable");
+    return std::string(names[int(c.layout)]) + std::to_string(c.bpp) + (c.is565 ? "_565_" : "_555_") +
+           forms[int(c.form)] + "_W" + std::to_string(c.width);
 }
 
 std::vector<BlitCase> AllCases()
@@ -32,13 +41,14 @@ std::vector<BlitCase> AllCases()
     for (ImageLayout l : {ImageLayout::Plain, ImageLayout::ColorKey, ImageLayout::KeyRuns, ImageLayout::Alpha})
         for (int bpp : {8, 15, 16})
             for (int is565 = 0; is565 < 2; is565++)
-                for (int wide = 0; wide < 2; wide++) cases.push_back({l, bpp, is565, wide});
+                for (Form f : {Form::Portable, Form::Wide, Form::Sse2, Form::Avx2, Form::Avx512})
+                    for (int width : {13, 45}) cases.push_back({l, bpp, is565, f, width});
     return cases;
 }
 
-constexpr int IMG_W = 13, IMG_H = 9;
-constexpr int CANVAS_W = 40, CANVAS_H = 30, CANVAS_PITCH = 41;
-constexpr Rect CLIP{6, 5, 33, 24};
+constexpr int IMG_H = 9;
+constexpr int CANVAS_W = 100, CANVAS_H = 30, CANVAS_PITCH = 101;
+constexpr Rect CLIP{6, 5, 73, 24};
 constexpr uint8_t KEY_INDEX = 3;
 
 // One decoded image pixel.
@@ -156,19 +166,23 @@ struct Fixture {
     std::vector<uint16_t> table;
 };
 
-// A 13 x 9 image with transparent runs of six pixels starting at columns 0 to 4 (so runs cross the
-// clip's left edge at the straddling positions), single transparent pixels and every alpha code.
+// A 13 or 45 x 9 image with transparent runs of six pixels starting at columns 0 to 4 (so runs cross
+// the clip's left edge at the straddling positions), single transparent pixels, in the wide image
+// runs of 4 to 12 pixels, opaque stretches of up to 27 and opaque alpha stretches of up to 24, and every
+// alpha code.
 Fixture MakeFixture(const BlitCase& c)
 {
     const bool wide = c.bpp > 8;
     const uint16_t key = wide ? uint16_t(c.is565 ? 0x07C0 : 0x03E0) : KEY_INDEX;
     const bool alpha = c.layout == ImageLayout::Alpha;
-    SourceImage src(IMG_W, IMG_H);
+    const int w = c.width;
+    SourceImage src(w, IMG_H);
     for (int y = 0; y < IMG_H; y++)
-        for (int x = 0; x < IMG_W; x++) {
+        for (int x = 0; x < w; x++) {
             SourcePixel& p = src.At(x, y);
             int start = y % 5;
-            p.transparent = (y % 3 != 2 && x >= start && x < start + 6) || (x == 12 && y % 2 == 0);
+            p.transparent = (y % 3 != 2 && x >= start && x < start + 6) || (x == 12 && y % 2 == 0) ||
+                            (x >= 13 + 3 * y && x < 17 + 4 * y) || x == 44 - y;
             if (wide) {
                 p.value = uint16_t(x * 2731 + y * 977 + 1);
                 if (alpha) p.value &= 0x7FFF;
@@ -178,6 +192,8 @@ Fixture MakeFixture(const BlitCase& c)
                 if (p.value == KEY_INDEX) p.value++;
             }
             p.alphaCode = uint8_t(4 * (1 + (x + y * 3) % 15));
+            // Opaque stretches for the row forms, of 4 to 24 pixels.
+            if (x >= 20 && x < 24 + 2 * y) p.alphaCode = 60;
         }
     Fixture f;
     uint8_t flags = 0;
@@ -198,8 +214,8 @@ Fixture MakeFixture(const BlitCase& c)
         f.data = EncodeAlphaData(src, wide);
         break;
     }
-    f.image.SetDescriptor(IMG_W, IMG_H, key, c.bpp, flags, 0, 0);
-    f.image.descriptor.pitch = int16_t(IMG_W * (wide ? 2 : 1));  // as files store it, 15-bit included
+    f.image.SetDescriptor(w, IMG_H, key, c.bpp, flags, 0, 0);
+    f.image.descriptor.pitch = int16_t(w * (wide ? 2 : 1));  // as files store it, 15-bit included
     f.image.descriptor.dataSize = uint32_t(f.data.size());
     f.table.resize(256);
     for (int i = 0; i < 256; i++) f.table[i] = alpha ? uint16_t((i * 131) & 0x7FFF) : uint16_t(i * 257 ^ 0x1234);
@@ -215,6 +231,23 @@ std::vector<uint16_t> Background()
 
 class ImageBlitMatrixTest : public ::testing::TestWithParam<BlitCase> {
 protected:
+    void SetUp() override
+    {
+        const Form form = GetParam().form;
+        const RowForms* want = form == Form::Wide ? &WIDE_ROW_FORMS : form == Form::Sse2 ? Sse2RowForms()
+                               : form == Form::Avx2 ? Avx2RowForms() : form == Form::Avx512 ? Avx512RowForms()
+                                                                                      : &PORTABLE_ROW_FORMS;
+        if (!want) GTEST_SKIP() << "this form is not in the build";
+        platform::SetCpuidProbe(ProbeOffering(*want));
+        ReselectRowForms();
+        if (form != Form::Portable && &BestRowForms() != want) GTEST_SKIP() << "this form does not run here";
+    }
+    void TearDown() override
+    {
+        platform::SetCpuidProbe(nullptr);
+        ReselectRowForms();
+    }
+
     // Blits data (a copy of exactly its size, so a read past it is caught) and compares the whole canvas.
     void Check(const Fixture& f, const std::vector<uint8_t>& data, int x, int y, const std::string& what)
     {
@@ -224,7 +257,7 @@ protected:
         Canvas canvas;
         canvas.Attach(px.data(), CANVAS_W, CANVAS_H, CANVAS_PITCH * 2);
         canvas.SetPixelMode(c.is565);
-        canvas.hasMMX = c.wide;
+        canvas.hasMMX = c.form == Form::Portable ? 0 : 1;
         canvas.SetClip(CLIP.left, CLIP.top, CLIP.right, CLIP.bottom);
         RefDraw(want, f.image.descriptor, Decode(f.image.descriptor, data), f.table.data(), x, y, c.is565);
         std::vector<uint8_t> exact(data);
@@ -239,8 +272,9 @@ protected:
 TEST_P(ImageBlitMatrixTest, MatchesTheReferenceAtEveryClipEdge)
 {
     Fixture f = MakeFixture(GetParam());
-    const int xs[] = {CLIP.left - 13, CLIP.left - 12, CLIP.left - 7, CLIP.left - 3, CLIP.left - 1, 15,
-                      CLIP.right - 5, CLIP.right - 1, CLIP.right};
+    const int w = GetParam().width;
+    const int xs[] = {CLIP.left - w, CLIP.left - w + 1, CLIP.left - 7, CLIP.left - 3, CLIP.left - 1, 15,
+                      CLIP.right - 5, CLIP.right - 1, CLIP.right, CLIP.right - w + 1};
     const int ys[] = {CLIP.top - 9, CLIP.top - 8, CLIP.top - 4, 10, CLIP.bottom - 3, CLIP.bottom};
     for (int offset = 0; offset < 2; offset++) {
         if (offset) {
@@ -269,19 +303,33 @@ TEST_P(ImageBlitMatrixTest, TruncatedDataDrawsWhatIsThere)
     }
 }
 
-TEST_P(ImageBlitMatrixTest, HitTestFollowsTheDecodedPixels)
+// The hit test draws nothing: it runs over the layouts once, without the row forms.
+class ImageHitTest : public ::testing::TestWithParam<BlitCase> {};
+
+TEST_P(ImageHitTest, HitTestFollowsTheDecodedPixels)
 {
     Fixture f = MakeFixture(GetParam());
     const ImageDescriptor& d = f.image.descriptor;
+    const int w = GetParam().width;
     std::vector<RefPixel> px = Decode(d, f.data);
     for (int y = -2; y < IMG_H + 2; y++)
-        for (int x = -3; x < IMG_W + 3; x++) {
-            bool inside = x >= 0 && y >= 0 && x < IMG_W && y < IMG_H;
-            int want = !inside ? 0 : !(d.flags & IMAGE_COLOR_KEY) ? 1 : px[size_t(y) * IMG_W + x].state == RefPixel::Opaque;
+        for (int x = -3; x < w + 3; x++) {
+            bool inside = x >= 0 && y >= 0 && x < w && y < IMG_H;
+            int want = !inside ? 0 : !(d.flags & IMAGE_COLOR_KEY) ? 1 : px[size_t(y) * w + x].state == RefPixel::Opaque;
             ASSERT_EQ(f.image.IsOpaqueAt(f.data.data(), f.data.size(), x, y), want) << x << "," << y;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, ImageBlitMatrixTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+std::vector<BlitCase> PortableCases()
+{
+    std::vector<BlitCase> cases;
+    for (const BlitCase& c : AllCases())
+        if (c.form == Form::Portable) cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLayouts, ImageHitTest, ::testing::ValuesIn(PortableCases()), CaseName);
 
 }  // namespace

@@ -325,6 +325,67 @@ TEST_F(PictureReadTest, PcxRunGoesOnIntoTheNextPlaneAndStopsAtTheRowEnd)
               std::string::npos);
 }
 
+// Rows of a photo and a screen at once: stretches of distinct dark bytes, of distinct bright ones (each
+// stored as a run of one), runs of all lengths up to past a packet's longest and past a row's end.
+Bytes Mixed(size_t n, int bytesPerPixel)
+{
+    Bytes v(n);
+    for (size_t i = 0; i < n; i++) {
+        size_t pixel = i / size_t(bytesPerPixel), part = pixel % 97;
+        if (part < 30)
+            v[i] = uint8_t(i * 37 % 180);
+        else if (part < 60)
+            v[i] = uint8_t(0xC0 + i * 13 % 64);
+        else
+            v[i] = uint8_t(pixel / 17 * 29 + i % size_t(bytesPerPixel));
+    }
+    return v;
+}
+
+TEST_F(PictureReadTest, LargerPcxAndRunLengthTgaComeBackWhole)
+{
+    for (int planes : {1, 3})
+        for (int width : {53, 200}) {
+            SCOPED_TRACE(testing::Message() << "pcx, planes " << planes << ", width " << width);
+            const int h = 7;
+            Bytes px = Mixed(size_t(width) * h * size_t(planes), planes);
+            Bytes file = MakePcx(width, h, planes, width + (width & 1), px, Counting(768, 1, 0));
+            Picture p;
+            ASSERT_EQ(p.DecodePCX(file.data(), file.size(), nullptr), 1);
+            EXPECT_EQ(PixelBytes(p), px);
+            // Cut anywhere in the packets, the file fails whole.
+            for (size_t cut = 200; cut + 800 < file.size(); cut += 97) {
+                Bytes part(file.begin(), file.begin() + long(cut));
+                ASSERT_EQ(p.DecodePCX(part.data(), part.size(), nullptr), 0) << cut;
+                EXPECT_EQ(p.pixels, nullptr);
+            }
+        }
+    for (int bytes : {1, 2, 3, 4})
+        for (bool topDown : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "tga, bytes " << bytes << (topDown ? ", top down" : ", bottom up"));
+            const int w = 150, h = 6;
+            Picture src(w, h, bytes);
+            Bytes px = Mixed(size_t(w) * h * size_t(bytes), bytes);
+            memcpy(src.pixels, px.data(), px.size());
+            std::string path = root + "/mixed.tga";
+            ASSERT_TRUE(src.SaveTGA(nullptr, 1, path.c_str()));
+            Bytes file;
+            ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), &file));
+            Bytes want = px;
+            if (!topDown) {
+                // The same packets read as rows from the bottom up.
+                file[17] = uint8_t(file[17] & ~0x20);
+                const size_t row = size_t(w) * size_t(bytes);
+                for (int y = 0; y < h; y++) memcpy(want.data() + size_t(h - 1 - y) * row, px.data() + size_t(y) * row, row);
+            }
+            Picture p;
+            ASSERT_EQ(p.DecodeTGA(file.data(), file.size(), nullptr), 1);
+            EXPECT_EQ(PixelBytes(p), want);
+            Bytes part(file.begin(), file.end() - 5);
+            EXPECT_EQ(p.DecodeTGA(part.data(), part.size(), nullptr), 0);
+        }
+}
+
 TEST_F(PictureReadTest, JpegComesBackWithinTolerance)
 {
     for (int channels : {3, 1}) {

@@ -8,6 +8,18 @@
 
 namespace {
 
+// The pixels in a vector of their own, and the size and channels the decoder told.
+struct Image : platform::JpegTarget {
+    int width = 0, height = 0, channels = 0;
+    std::vector<uint8_t> bgr;
+    uint8_t* Pixels(int w, int h, int c) override
+    {
+        width = w, height = h, channels = c;
+        bgr.assign(size_t(w) * h * 3, 0);
+        return bgr.data();
+    }
+};
+
 std::vector<uint8_t> Gradient(int w, int h, int channels)
 {
     std::vector<uint8_t> px(size_t(w) * h * channels);
@@ -38,7 +50,7 @@ TEST(JpegDecoderTest, ColourAndGreyComeBackAsTopDownBgrRows)
         const int w = 40, h = 24;
         std::vector<uint8_t> src = Gradient(w, h, channels), file;
         ASSERT_EQ(platform::EncodeJpeg(src.data(), w, h, channels, 95, &file), 1);
-        platform::JpegImage image;
+        Image image;
         char error[200];
         ASSERT_EQ(platform::DecodeJpeg(file.data(), file.size(), 16384, 1 << 20, &image, error, sizeof error), 1) << error;
         EXPECT_EQ(image.width, w);
@@ -74,11 +86,10 @@ TEST(JpegDecoderTest, DamagedOrOversizedFilesFailWithAReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::JpegImage image;
+        Image image;
         char error[200] = "x";
         EXPECT_EQ(platform::DecodeJpeg(c.bytes.data(), c.bytes.size(), c.maxSide, c.maxPixels, &image, error, sizeof error), 0);
         EXPECT_NE(error[0], 0);
-        EXPECT_TRUE(image.bgr.empty());
     }
 }
 

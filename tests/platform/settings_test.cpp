@@ -2,6 +2,7 @@
 #include "platform/settings.h"
 
 #include "platform/file.h"
+#include "tests/platform/env_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,6 @@ struct SettingsCase {
     const char* value;
 };
 
-// Restores an environment variable when the test ends.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : name_(name)
-    {
-        const char* old = getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
 
 }  // namespace
 
