@@ -9,6 +9,8 @@
 #include "tools/demo_kits.h"
 #include "tools/demo_model.h"
 
+#include "bench/bench_goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,3 +101,14 @@ void SetKit(benchmark::State& state)
 BENCHMARK(SetKit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {
+            {"a kit preview frame, a twenty-fifth of the designer's 50 ms tick", "RenderFrame", "", BenchGoal::AT_MOST,
+             0.002},
+            {"a kit change, models and textures loaded again", "SetKit", "", BenchGoal::AT_MOST, 0.015},
+        });
+}
