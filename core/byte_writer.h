@@ -42,8 +42,11 @@ public:
     }
     void Write(const void* src, size_t n)
     {
-        const uint8_t* p = static_cast<const uint8_t*>(src);
-        bytes.insert(bytes.end(), p, p + n);
+        // Grown first and copied into: GCC 12 at -O3 takes an insert into an empty vector for an overflow.
+        if (n == 0) return;
+        const size_t at = bytes.size();
+        bytes.resize(at + n);
+        memcpy(bytes.data() + at, src, n);
     }
     void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
     // A fixed-length text field: the text cut to n bytes, padded with NULs.
