@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-// A goal compares the CPU time of a subject with that of a peer measured in the same run.
+// A goal compares the CPU time of a subject with that of a peer measured in the same run, or, where
+// there is no peer, with a time budget.
 struct BenchGoal {
     enum Kind {
-        WITHIN,  // subject time / peer time at most limit: "within 1.3 x the peer"
-        SPEED,   // peer time / subject time at least limit: "4 x as fast as the peer", "0.9 x its throughput"
+        WITHIN,   // subject time / peer time at most limit: "within 1.3 x the peer"
+        SPEED,    // peer time / subject time at least limit: "4 x as fast as the peer", "0.9 x its throughput"
+        AT_MOST,  // subject time at most limit seconds; no peer
     };
     std::string what;
     std::string subject;  // benchmark names as reported
@@ -84,6 +86,13 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<Bench
     benchmark::Shutdown();
     for (const BenchGoal& g : goals) {
         auto s = collector.seconds.find(g.subject), p = collector.seconds.find(g.peer);
+        if (g.kind == BenchGoal::AT_MOST) {
+            if (s == collector.seconds.end()) continue;
+            fprintf(out, "goal: %s: %s %s (goal <= %s) %s\n", g.what.c_str(), g.subject.c_str(),
+                    bench_goals_detail::Duration(s->second).c_str(), bench_goals_detail::Duration(g.limit).c_str(),
+                    s->second <= g.limit ? "met" : "NOT MET");
+            continue;
+        }
         if (s == collector.seconds.end() || p == collector.seconds.end() || s->second <= 0) continue;
         const bool speed = g.kind == BenchGoal::SPEED;
         const double peer = p->second * g.peerScale;

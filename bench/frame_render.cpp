@@ -1,94 +1,47 @@
-// Frame rendering speed at the kit designer's frame size: the shadow pass of the demo player, and the
-// whole kit preview frame it is part of (podium, player and shadow on the processor-only device).
+// Frame rendering speed of the kit preview on the demo home, at the kit designer's 176 x 344: the
+// player's shadow pass, a whole frame (goal 2 ms, a twenty-fifth of the designer's 50 ms tick), and a
+// kit change, which loads the models and textures again (goal 15 ms).
+#include "app/setup_resources.h"
 #include "core/load_class.h"
-#include "engine3d/cpu_info.h"
 #include "engine3d/engine3d.h"
+#include "engine3d/kit_preview3d.h"
 #include "platform/file.h"
+#include "tools/demo_kits.h"
 #include "tools/demo_model.h"
-#include "tools/texture_writer.h"
+
+#include "bench/bench_goals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int FRAME_WIDTH = 176, FRAME_HEIGHT = 344;
 
-// The kit preview's scene, from a demo home of its own.
-struct PreviewScene {
+// The preview, from a demo home of its own.
+struct PreviewHome {
     std::string home = platform::MakeTempDir("twkframe");
-    LoadClass files;
-    CpuData cpu{};
-    RenderSettings settings{0, 0, 0, 1, 1};
-    Math3D math{nullptr};
-    std::unique_ptr<Engine3D> engine;
-    int camera = 0;
-    Model3D podium{}, player{};
-    int ready = 0;
+    std::unique_ptr<LoadClass> files;
+    std::unique_ptr<KitPreview3D> preview;
 
-    PreviewScene()
+    PreviewHome()
     {
         std::string why;
-        if (home.empty() || !WriteDemoModels(home.c_str(), &why) || !WriteDemoShadowTextures(home.c_str(), &why)) return;
-        std::vector<uint8_t> grey = EncodeEngineBmp24(8, 8, std::vector<uint32_t>(64, 0x909090));
-        std::string kit = home + "/engine/textures/kitpart.bmp";
-        if (!platform::WriteWholeFile(kit.c_str(), grey.data(), grey.size())) return;
-        files.SetBasePath((home + "/").c_str());
-        files.AddExtensionPath("engine\\objects\\", "cof");
-        files.AddExtensionPath("engine\\objects\\", "mae");
-        files.AddExtensionPath("engine\\textures\\", "tex");
-        files.AddExtensionPath("engine\\textures\\", "bmp");
-        cpu.hasMMX = 1;
-        int error = 0;
-        engine = std::make_unique<Engine3D>(&files, &error, &cpu, &settings, &math, 32, FRAME_WIDTH, FRAME_HEIGHT, 0);
-        camera = engine->CreateCamera(&error, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        engine->SetCameraPosition(camera, -1.75f, 2.2f, 0.0f);
-        engine->SetCameraTarget(camera, 0.0f, 1.85f, 0.0f);
-        if (error || engine->LoadShadowTextures() || engine->LoadModel(DEMO_PODIUM_MODEL, &podium, 1, 1, 0, nullptr) ||
-            engine->LoadModel(DEMO_PLAYER_MODEL, &player, 1, 0, 1, nullptr) ||
-            engine->AppendAnimation(DEMO_TROT_ANIMATION, &player, 1))
+        if (home.empty() || !WriteDemoModels(home.c_str(), &why) || !WriteDemoShadowTextures(home.c_str(), &why) ||
+            !WriteDemoKits(home.c_str(), &why))
             return;
-        engine->SetAnimationLoop(&player, 1, 0.0f, 1);
-        int slot = engine->LoadTexture(&error, "kitpart.bmp", nullptr, nullptr, 0, 0, 0, 0, 0, 0);
-        for (int32_t& s : engine->kitTextures.slot) s = slot;
-        engine->SetInstancePosition(&podium, 0, 0.4f, 0.0f, 0.35f);
-        engine->SetInstanceRotation(&podium, 0, 0.0f, -0.785f, 0.0f);
-        engine->SetInstanceScale(&podium, 0, 1, 1, 1);
-        engine->SetInstancePosition(&player, 0, 0.0f, 1.04f, 0.0f);
-        engine->SetInstanceScale(&player, 0, 1, 1, 1);
-        ready = !error;
+        files.reset(SetupResources((home + "/").c_str()));
+        int error = 0;
+        preview = std::make_unique<KitPreview3D>(files.get(), &error, FRAME_WIDTH, FRAME_HEIGHT);
+        if (error) preview.reset();
     }
-    ~PreviewScene()
+    ~PreviewHome()
     {
-        if (engine) {
-            engine->FreeModel(&podium);
-            engine->FreeModel(&player);
-            engine.reset();
-        }
+        preview.reset();
+        files.reset();
         if (!home.empty()) platform::RemoveTree(home.c_str());
-    }
-
-    void Begin(float t)
-    {
-        engine->BeginFrame();
-        engine->ClearFrame(0);
-        engine->SetProjection(3.0f, 3.0f, 1, 1.0f, 5000.0f, FRAME_WIDTH, FRAME_HEIGHT);
-        engine->SetInstanceAnimation(&player, 0, t * 0.025f, t * 0.025f, 1.0f, 1, 1);
-        engine->SetInstanceRotation(&player, 0, 0.0f, 5.183628f, 0.0f);
-        engine->UpdateFrameLights(&podium);
-    }
-    void Frame(float t)
-    {
-        Begin(t);
-        engine->PrepareModel(camera, &podium, 0);
-        engine->DrawModel(camera, &podium, 0, LIGHT_FULL_BRIGHT);
-        engine->PrepareModel(camera, &player, 0);
-        engine->DrawModel(camera, &player, 0, LIGHT_ZONE_SHADE);
-        engine->DrawModelShadow(camera, &player, 0, LIGHT_ZONE_SHADE);
-        engine->EndFrame();
     }
 };
 
@@ -96,30 +49,66 @@ struct PreviewScene {
 // its upload and the quad on the podium.
 void ShadowPass(benchmark::State& state)
 {
-    PreviewScene s;
-    if (!s.ready) {
-        state.SkipWithError("the demo scene does not load");
+    PreviewHome h;
+    if (!h.preview) {
+        state.SkipWithError("the demo preview does not load");
         return;
     }
-    s.Frame(1000.0f);
-    for (auto _ : state) s.engine->DrawModelShadow(s.camera, &s.player, 0, LIGHT_ZONE_SHADE);
+    KitPreview3D& p = *h.preview;
+    p.RenderFrame(2000, 0.0f);
+    for (auto _ : state) p.engine->DrawModelShadow(p.camera, &p.player, 0, LIGHT_ZONE_SHADE);
 }
 BENCHMARK(ShadowPass)->Unit(benchmark::kMicrosecond);
 
-// One whole frame of the kit preview, the trot advancing by one 50 ms tick each time.
-void PreviewFrame(benchmark::State& state)
+// One whole frame (podium, player and shadow on the processor-only device), one 50 ms tick after
+// another, the player turning.
+void RenderFrame(benchmark::State& state)
 {
-    PreviewScene s;
-    if (!s.ready) {
-        state.SkipWithError("the demo scene does not load");
+    PreviewHome h;
+    if (!h.preview) {
+        state.SkipWithError("the demo preview does not load");
         return;
     }
-    float t = 1000.0f;
+    uint32_t t = 1000;
+    float angle = 0.0f;
     for (auto _ : state) {
-        s.Frame(t);
-        t += 50.0f;
+        h.preview->RenderFrame(t, angle);
+        benchmark::DoNotOptimize(h.preview->GetFrameBuffer()[0]);
+        t += 50;
+        angle += 1.0f;
     }
 }
-BENCHMARK(PreviewFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderFrame)->Unit(benchmark::kMicrosecond);
+
+// Two kits in turn, each with a two-digit shirt number and the sponsor: both models, their animations
+// and the nine textures with their overlays loaded again.
+void SetKit(benchmark::State& state)
+{
+    PreviewHome h;
+    if (!h.preview) {
+        state.SkipWithError("the demo preview does not load");
+        return;
+    }
+    const int designs[2][KIT_DESIGN_PARTS] = {{1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}};
+    const int subdesigns[2][KIT_DESIGN_PARTS] = {{2, 1, 3, 1, 2}, {1, 2, 2, 2, 1}};
+    int k = 0;
+    for (auto _ : state) {
+        h.preview->SetKit(designs[k], subdesigns[k], 23);
+        k ^= 1;
+    }
+    if (!h.preview->modelsLoaded) state.SkipWithError("a kit did not load");
+}
+BENCHMARK(SetKit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {
+            {"a kit preview frame, a twenty-fifth of the designer's 50 ms tick", "RenderFrame", "", BenchGoal::AT_MOST,
+             0.002},
+            {"a kit change, models and textures loaded again", "SetKit", "", BenchGoal::AT_MOST, 0.015},
+        });
+}

@@ -42,8 +42,8 @@ public:
     }
     void Write(const void* src, size_t n)
     {
+        // Grown first and copied into: GCC 12 at -O3 takes an insert into an empty vector for an overflow.
         if (n == 0) return;
-        // Grown and copied rather than inserted: gcc 12 takes the insert of a constant source for an overflow.
         const size_t at = bytes.size();
         bytes.resize(at + n);
         memcpy(bytes.data() + at, src, n);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine3d/device_vertex.h"
+#include "engine3d/kit_request.h"
 #include "engine3d/kit_texture_set.h"
 #include "engine3d/light_zone.h"
 #include "engine3d/math3d.h"
@@ -19,7 +20,6 @@ class Texture3D;
 struct Camera3D;
 struct CpuData;
 struct Face3D;
-struct KitRequest;
 struct Light3D;
 struct Material3D;
 struct Mesh3D;
@@ -46,6 +46,9 @@ constexpr int MODEL_ERROR_SHAPE = 1288;  // an animation does not fit the model'
 constexpr int MODEL_ERROR_CHUNK = 1289;  // a bad chunk header, a file ending early, or a corrupt chunk
 constexpr int MODEL_ERROR_MAGIC = 1290;  // not "GPPFCOFF"
 constexpr int MODEL_ERROR_OPEN = 1291;   // the ".cof" file cannot be opened
+constexpr int KIT_ERROR_OPEN = 1292;     // a kit configuration file cannot be opened
+constexpr int KIT_ERROR_LINE = 1293;     // it ends before the line looked for, or that line is unusable
+constexpr int KIT_ERROR_RANGE = 1294;    // a design or subdesign beyond the file's
 
 // A model's node depth below the root, and the longest animation, in frames.
 constexpr int MAX_NODE_DEPTH = 64;
@@ -153,6 +156,15 @@ public:
     void RecordAnkles(Model3D* model, int animation);
     void AnimatedBounds(Model3D* model, int instance);
     void StaticBounds(Model3D* model, int instance);
+
+    // Kit designs, in the part order of KitDesignPart; the first error is returned, later counts stay 0.
+    int CountKitDesigns(int counts[KIT_DESIGN_PARTS]);
+    int CountKitSubdesigns(const int designs[KIT_DESIGN_PARTS], int counts[KIT_DESIGN_PARTS]);
+    int ReadDesignCount(const char* fileName, int* count);
+    // The non-empty lines of the design's subdesign list, which an empty line ends.
+    int ReadSubdesignCount(const char* fileName, int design, int* count);
+    // The nine kit textures of the request; the set is filled only when all of them load, and textures
+    // loaded before an error stay in their slots.
     int ComposeKit(const KitRequest* kit, KitTextureSet* set);
 
     // Meshes at load and per frame.

@@ -1,28 +1,14 @@
 // Fuzz target: the ".cof" reader on arbitrary bytes, as a model in kit mode (static for odd sizes),
 // then the same bytes appended to it as an animation and the hierarchy evaluated with both.
-#include "engine3d/cpu_info.h"
-#include "engine3d/engine3d.h"
 #include "engine3d/mesh3d.h"
+#include "fuzz/engine_fuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-Engine3D* TheEngine()
-{
-    static Math3D math(nullptr);
-    static RenderSettings settings{0, 0, 0, 1, 1};
-    static int error = 0;
-    static Engine3D* engine = new Engine3D(nullptr, &error, nullptr, &settings, &math, 8, 8, 8, 0);
-    return engine;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Engine3D* e = TheEngine();
+    Engine3D* e = FuzzEngine();
     Model3D model{};
     if (e->LoadModelBytes(data, size, nullptr, 0, &model, 2, int(size & 1), 1, nullptr) == 0) {
         int last = model.lastAnimation;

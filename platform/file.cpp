@@ -41,6 +41,17 @@ FolderCache& Folders()
     return *cache;
 }
 
+// Whether the name starts at the root: with a separator, or a drive prefix "X:" (which *start is moved past).
+bool IsAbsolute(std::string_view s, size_t* start)
+{
+    *start = 0;
+    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
+        *start = 2;
+        return true;
+    }
+    return !s.empty() && IsSeparator(s[0]);
+}
+
 // A path on disk, and whether the mapping found that nothing is there.
 struct Mapped {
     std::string path;
@@ -81,12 +92,7 @@ Mapped Resolve(const char* name)
             break;
         }
     size_t i = 0;
-    bool absolute = false;
-    if (s.size() >= 2 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
-        absolute = true;
-        i = 2;
-    }
-    if (i < s.size() && IsSeparator(s[i])) absolute = true;
+    const bool absolute = IsAbsolute(s, &i);
     // Where the last component starts.
     size_t lastStart = s.size();
     while (lastStart > i && IsSeparator(s[lastStart - 1])) lastStart--;
@@ -392,18 +398,21 @@ int ListDirectory(const char* name, std::vector<DirEntry>* out)
     if (!d) return 0;
     while (dirent* e = readdir(d)) {
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-        // A name without a Windows-1252 form would be listed with '?' and could not be opened by it.
+        // A name without a Windows-1252 form would be listed with '?' and could not be opened by it; a
+        // '\' in a name would separate two components of a program name.
+        if (strchr(e->d_name, '\\')) continue;
         std::string name = Utf8ToCp1252(e->d_name);
         if (Cp1252ToUtf8(name) != e->d_name) continue;
         std::string full = Join(path, e->d_name);
-        struct stat st;
-        if (stat(full.c_str(), &st) != 0) continue;
+        struct statx st;
+        if (statx(AT_FDCWD, full.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) continue;
         DirEntry entry;
         entry.name = name;
-        entry.isDirectory = S_ISDIR(st.st_mode);
+        entry.isDirectory = S_ISDIR(st.stx_mode);
         entry.readOnly = access(full.c_str(), W_OK) != 0;
-        entry.size = int64_t(st.st_size);
-        entry.modified = int64_t(st.st_mtime);
+        entry.size = int64_t(st.stx_size);
+        entry.modified = int64_t(st.stx_mtime.tv_sec);
+        entry.created = (st.stx_mask & STATX_BTIME) ? int64_t(st.stx_btime.tv_sec) : entry.modified;
         out->push_back(entry);
     }
     closedir(d);
@@ -411,6 +420,40 @@ int ListDirectory(const char* name, std::vector<DirEntry>* out)
         int c = CompareNoCase(a.name, b.name);
         return c != 0 ? c < 0 : a.name < b.name;
     });
+    return 1;
+}
+
+int ResolveDirectory(const char* name, std::string* out)
+{
+    std::string s = name ? name : "";
+    if (s.empty()) return 0;
+    size_t i = 0;
+    const bool absolute = IsAbsolute(s, &i);
+    std::vector<std::string> parts;
+    // ".." is taken away by its name, as the names lead there, not by the links on disk.
+    auto take = [&parts](const std::string& text, size_t from) {
+        while (from < text.size()) {
+            while (from < text.size() && IsSeparator(text[from])) from++;
+            size_t start = from;
+            while (from < text.size() && !IsSeparator(text[from])) from++;
+            std::string comp = text.substr(start, from - start);
+            if (comp.empty() || comp == ".") continue;
+            if (comp == "..") {
+                if (!parts.empty()) parts.pop_back();
+                continue;
+            }
+            parts.push_back(comp);
+        }
+    };
+    if (!absolute) take(GetCurrentDir(), 0);
+    take(s, i);
+    std::string clean;
+    for (const std::string& part : parts) clean += "/" + part;
+    if (clean.empty()) clean = "/";
+    std::string mapped = MapPath(clean.c_str());
+    struct stat st;
+    if (stat(mapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+    *out = Utf8ToCp1252(mapped);
     return 1;
 }
 

@@ -72,10 +72,17 @@ struct DirEntry {
     bool readOnly;
     int64_t size;
     int64_t modified;
+    int64_t created;  // the birth time where the file system keeps it, else the modification time (UTC)
 };
-// The entries of a folder ("." and ".." left out, and names that have no Windows-1252 form), sorted
-// without regard to case; 1/0.
+// The entries of a folder, sorted without regard to case; 1/0. Left out are "." and "..", and the names
+// a program name cannot spell: those without a Windows-1252 form and those holding a '\'.
 int ListDirectory(const char* name, std::vector<DirEntry>* out);
+
+// The folder a name stands for, as the current directory would be after changing to it, without
+// changing it: absolute (a relative name starts from the current directory), "." and ".." taken away,
+// each component in its spelling on disk, '/' separators, no trailing one but the root's. 1/0 (not a
+// folder).
+int ResolveDirectory(const char* name, std::string* out);
 
 // Free bytes for the user on the file system of a folder, or -1.
 int64_t FreeSpace(const char* name);

@@ -10,6 +10,7 @@
 #include "tools/demo_art.h"
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
+#include "tools/demo_kits.h"
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
@@ -193,7 +194,8 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
     }
 
-    if (!WriteDemoModels(folder, &why) || !WriteDemoShadowTextures(folder, &why)) return Fail(error, why);
+    if (!WriteDemoModels(folder, &why) || !WriteDemoShadowTextures(folder, &why) || !WriteDemoKits(folder, &why))
+        return Fail(error, why);
 
     for (const auto& f : kFonts) {
         std::string path = Join(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());

@@ -4,7 +4,7 @@
 
 #include "engine3d/kit_texture_set.h"
 #include "engine3d/model_format.h"
-#include "platform/file.h"
+#include "tools/home_file.h"
 
 #include <cmath>
 
@@ -423,38 +423,6 @@ TexFile MakeDemoPodiumTexture()
         }
     return MakeTexChain(24, side, side, pixels);
 }
-
-namespace {
-
-struct HomeFile {
-    std::string path;  // under the home
-    std::vector<uint8_t> bytes;
-};
-
-// The folders (made when missing), then the files.
-int WriteHomeFiles(const char* home, std::initializer_list<const char*> folders, const std::vector<HomeFile>& files,
-                   std::string* error)
-{
-    const std::string root = std::string(home) + "/";
-    for (const char* folder : folders) {
-        std::string p = root + folder;
-        platform::MakeDirResult r = platform::MakeDirectory(p.c_str());
-        if (r != platform::MakeDirResult::Created && r != platform::MakeDirResult::AlreadyDirectory) {
-            if (error) *error = "cannot make " + p;
-            return 0;
-        }
-    }
-    for (const HomeFile& f : files) {
-        std::string p = root + f.path;
-        if (!platform::WriteWholeFile(p.c_str(), f.bytes.data(), f.bytes.size())) {
-            if (error) *error = "cannot write " + p;
-            return 0;
-        }
-    }
-    return 1;
-}
-
-}  // namespace
 
 int WriteDemoModels(const char* home, std::string* error)
 {

@@ -4,10 +4,10 @@
 #include "engine3d/engine3d.h"
 
 #include "engine3d/soft_render_device.h"
-#include "gfx/picture.h"
 #include "platform/process.h"
 #include "tools/demo_model.h"
 #include "engine_home.h"
+#include "frame_picture.h"
 
 #include <vector>
 
@@ -43,7 +43,7 @@ protected:
         engine->SetAnimationLoop(&player, 1, 0.0f, 1);
         ASSERT_EQ(engine->AppendAnimation(DEMO_STAND_ANIMATION, &player, 1), 0);
         engine->SetAnimationLoop(&player, 2, 0.0f, 1);
-        // Until kits are composed, each part is one colour.
+        // Each part one colour of its own, without a composed kit.
         for (int k = 0; k < KIT_PARTS; k++) {
             std::string name = "kitpart" + std::to_string(k + 1);
             Put("engine/textures/" + name + ".bmp", EncodeEngineBmp24(8, 8, std::vector<uint32_t>(64, KIT_COLOURS[k])));
@@ -99,23 +99,11 @@ bool KitRed(uint32_t p)
     return r > 40 && r > 3 * g && r > 3 * b;
 }
 
-void SaveFrame(const std::vector<uint32_t>& frame, const std::string& path)
-{
-    Picture picture(FRAME_WIDTH, FRAME_HEIGHT, 3);
-    ASSERT_NE(picture.pixels, nullptr);
-    for (size_t i = 0; i < frame.size(); i++) {
-        picture.pixels[i * 3] = uint8_t(frame[i]);
-        picture.pixels[i * 3 + 1] = uint8_t(frame[i] >> 8);
-        picture.pixels[i * 3 + 2] = uint8_t(frame[i] >> 16);
-    }
-    ASSERT_EQ(picture.SaveTGA(nullptr, 0, path.c_str()), 1) << path;
-}
-
 TEST_F(DemoFrame, PlayerOnThePodiumWithItsShadow)
 {
     const std::vector<uint32_t> lit = Render(1000, 0), shaded = Render(1000, 1);
     std::string out = platform::GetEnv("TWK_FRAME_TGA");
-    if (!out.empty()) SaveFrame(shaded, out);
+    if (!out.empty()) SaveFramePicture(shaded, FRAME_WIDTH, FRAME_HEIGHT, out);
 
     int drawn = 0, shirt = 0, darker = 0, brighter = 0;
     for (size_t i = 0; i < lit.size(); i++) {

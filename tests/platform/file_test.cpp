@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST_F(PathTest, NamesWithoutAWindows1252FormAreNotListed)
 {
     // Made under their bytes on disk: the program's own calls cannot spell them.
     std::string dir = platform::MapPath((root + "/editor").c_str());
-    for (const char* onDisk : {"\xC3\xA9t\xC3\xA9.spr", "\xE4\xB8\xAD.spr", "\xFF\xFE.spr", "plain.spr"}) {
+    for (const char* onDisk : {"\xC3\xA9t\xC3\xA9.spr", "\xE4\xB8\xAD.spr", "\xFF\xFE.spr", "plain.spr", "..\\..\\x.spr"}) {
         FILE* f = fopen((dir + "/" + onDisk).c_str(), "wb");
         ASSERT_NE(f, nullptr) << onDisk;
         fclose(f);
@@ -165,6 +166,46 @@ TEST_F(PathTest, NamesWithoutAWindows1252FormAreNotListed)
         EXPECT_TRUE(platform::FileExists((root + "\\editor\\" + e.name).c_str())) << e.name;  // each opens by its name
     }
     EXPECT_EQ(names, (std::vector<std::string>{"plain.spr", "\xE9t\xE9.spr"}));
+}
+
+// Birth time where the file system keeps it, else the modification time: for a file just made, now.
+TEST_F(PathTest, ListedFilesCarryTheirCreationTime)
+{
+    const int64_t before = int64_t(time(nullptr));
+    ASSERT_TRUE(platform::WriteWholeFile((root + "/editor/new.bmp").c_str(), "b", 1));
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((root + "\\editor").c_str(), &entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_GE(entries[0].created, before - 2);
+    EXPECT_LE(entries[0].created, int64_t(time(nullptr)) + 2);
+}
+
+TEST_F(PathTest, ResolveDirectoryNamesTheFolderAsOnDisk)
+{
+    ASSERT_EQ(platform::MakeDirectory((root + "/editor/Deep").c_str()), platform::MakeDirResult::Created);
+    struct Case {
+        std::string name;
+        std::string expected;  // "" when refused
+    } cases[] = {
+        {root + "\\EDITOR\\deep\\", root + "/editor/Deep"},
+        {root + "/Editor/Deep/../../sprites/.", root + "/Sprites"},
+        {root + "\\sprites\\mouse.spr", ""},
+        {root + "\\none", ""},
+        {"/..", "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(platform::ResolveDirectory(c.name.c_str(), &out), c.expected.empty() ? 0 : 1) << c.name;
+        EXPECT_EQ(out, c.expected.empty() ? "unchanged" : c.expected) << c.name;
+    }
+    // A relative name starts from the current directory, which stays where it is.
+    const std::string cwd = platform::GetCurrentDir();
+    ASSERT_TRUE(platform::SetCurrentDir(root.c_str()));
+    std::string out;
+    EXPECT_EQ(platform::ResolveDirectory("editor\\DEEP", &out), 1);
+    EXPECT_EQ(out, platform::GetCurrentDir() + "/editor/Deep");
+    EXPECT_TRUE(platform::SetCurrentDir(cwd.c_str()));
 }
 
 // Links are removed, never followed, a link given too; read-only folders go with their entries; a name

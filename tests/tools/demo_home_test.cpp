@@ -457,7 +457,6 @@ TEST_F(DemoScreenArtTest, NationFlagsInBothSizes)
     for (int is565 = 0; is565 < 2; is565++) {
         Canvas canvas;
         canvas.SetPixelMode(is565);
-        // Pictures as byte strings: gcc 12 at -O3 takes the comparison of byte vectors for an overread.
         std::set<std::string> large, small;
         for (int code = -1; code <= 85; code++) {
             char name[64];
@@ -469,7 +468,7 @@ TEST_F(DemoScreenArtTest, NationFlagsInBothSizes)
             EXPECT_EQ(flag->GetWidth(), 94) << name;
             EXPECT_EQ(flag->GetHeight(), 64) << name;
             EXPECT_EQ(flag->GetFlags() & IMAGE_COLOR_KEY, 0) << name;
-            large.insert(std::string(reinterpret_cast<const char*>(flag->GetData()), flag->GetDataSize()));
+            large.insert(std::string(reinterpret_cast<const char*>(flag->GetData()), size_t(flag->GetDataSize())));
             if (code < 2) continue;
 
             snprintf(name, sizeof name, "flag32x22_%02d.ani", code);
@@ -480,7 +479,7 @@ TEST_F(DemoScreenArtTest, NationFlagsInBothSizes)
             wave.GetBounds(&w, &h, &left, &top);
             EXPECT_TRUE(w == 32 && h == 22 && left == 0 && top == 0) << name;
             ASSERT_EQ(wave.FrameCount(), DEMO_FLAG_WAVE_FRAMES) << name;
-            small.insert(std::string(reinterpret_cast<const char*>(wave.FrameData(0)), wave.FrameSize(0)));
+            small.insert(std::string(reinterpret_cast<const char*>(wave.FrameData(0)), size_t(wave.FrameSize(0))));
             // Sequence 0 plays every frame and starts again: the flag never stops waving.
             int player = wave.NewInstance(-1);
             ASSERT_EQ(wave.Play(player, 0), 1) << name;
