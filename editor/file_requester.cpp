@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/strings.h"
 #include "editor/editor_globals.h"
+#include "editor/list_dialog.h"
 #include "menu/button_base.h"
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
@@ -39,8 +40,6 @@ const uint32_t kRow[] = {0xFFFFFF, 0x00FFFF, 0xC8C8C8};
 const uint32_t kName[] = {0xFFFFFF, 0x0000FF, 0xC0C0C0, 0xFFFFFF};
 const uint32_t kFrameBar[] = {0, 0, 0};
 const uint32_t kScrollBar[] = {3276800, 7910600, 3276800};
-
-constexpr uint32_t WINDOW_COLOURS[4] = {0xA67971, 0x31415D, 0x86827D, 0x7D645F};
 
 constexpr int TEXT_FOLDER_LABEL = 406;
 constexpr int TEXT_LIST_LABEL = 335;
@@ -485,9 +484,8 @@ void FileRequester::ShowDirectory()
 
 Window* CreateFileRequesterWindow(MenuSystem* menu, int* id)
 {
-    *id = menu->CreateFileWindow(FILE_REQUESTER_X, FILE_REQUESTER_Y, FILE_REQUESTER_WINDOW_FILE, FileRequesterCallback,
-                                 WINDOW_COLOURS[0], WINDOW_COLOURS[1], WINDOW_COLOURS[2], WINDOW_COLOURS[3], nullptr);
-    Window* window = menu->FindWindow(*id);
+    Window* window = CreateDialogWindow(menu, FILE_REQUESTER_X, FILE_REQUESTER_Y, FILE_REQUESTER_WINDOW_FILE,
+                                        FileRequesterCallback, id);
     if (!window) return nullptr;
     for (int i = 0; i < FILE_REQUESTER_GADGET_COUNT; i++) {
         const FileRequesterGadget& g = FILE_REQUESTER_GADGETS[i];
