@@ -2,6 +2,7 @@
 // demo home, every gadget made and lying inside its window on the 800 x 600 screen.
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/picture_exists_requester.h"
 #include "editor/progress_window.h"
 #include "editor_test_support.h"
 #include "menu/gadget.h"
@@ -39,6 +40,7 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
+        {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
     };
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
