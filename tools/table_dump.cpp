@@ -1,6 +1,7 @@
 // Dumps the records of a table or export file as text, through the record file and the record codecs.
 #include "tools/table_dump.h"
 
+#include "core/strings.h"
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/player_record.h"
@@ -25,16 +26,6 @@ const char* const KIND_HEADERS[][3] = {
     {CLUB_TABLE_HEADER, "EXPORT Verein", "EXP Verein"},
     {LEAGUE_TABLE_HEADER, "EXPORT Liga", nullptr},
 };
-
-bool SameText(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++) {
-        char x = (*a >= 'A' && *a <= 'Z') ? char(*a + 32) : *a;
-        char y = (*b >= 'A' && *b <= 'Z') ? char(*b + 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
 
 TableKind KindOfHeader(const char* header)
 {
@@ -99,6 +90,16 @@ std::string Item(const char* array, int i, const char* field)
     return std::string(array) + "[" + std::to_string(i) + "]" + (field ? std::string(".") + field : "");
 }
 
+// Squad or member entries: an id and the name saved with it.
+template <typename Entry>
+void DumpEntries(Dump& d, const char* array, const char* idField, const Entry* entries, uint32_t count, uint32_t Entry::*id)
+{
+    for (int i = 0; i < int(count); i++) {
+        d.Num(Item(array, i, idField), entries[i].*id);
+        d.Str(Item(array, i, "name"), entries[i].name);
+    }
+}
+
 void DumpKit(Dump& d, const char* name, const KitDescriptor& kit)
 {
     d.Nums(std::string(name) + ".designs", kit.designs, KIT_PART_COUNT);
@@ -155,10 +156,7 @@ int DumpClub(Dump& d, const std::vector<uint8_t>& bytes)
     d.Str("text2", r.text2);
     DumpKit(d, "kitA", r.kitA);
     DumpKit(d, "kitB", r.kitB);
-    for (int i = 0; i < int(r.squadCount); i++) {
-        d.Num(Item("squad", i, "playerId"), r.squad[i].playerId);
-        d.Str(Item("squad", i, "name"), r.squad[i].name);
-    }
+    DumpEntries(d, "squad", "playerId", r.squad, r.squadCount, &SquadEntry::playerId);
     d.Extra(bytes.size(), ClubRecordSize(r.squadCount));
     return 1;
 }
@@ -176,10 +174,7 @@ int DumpLeague(Dump& d, const std::vector<uint8_t>& bytes)
     d.Num("optionB", r.optionB);
     d.Num("optionC", r.optionC);
     d.Num("optionD", r.optionD);
-    for (int i = 0; i < int(r.clubCount); i++) {
-        d.Num(Item("clubs", i, "clubId"), r.clubs[i].clubId);
-        d.Str(Item("clubs", i, "name"), r.clubs[i].name);
-    }
+    DumpEntries(d, "clubs", "clubId", r.clubs, r.clubCount, &LeagueClubEntry::clubId);
     d.Extra(bytes.size(), LeagueRecordSize(r.clubCount));
     return 1;
 }
@@ -277,7 +272,7 @@ TableKind TableKindFromFileName(const char* path)
     if (dot != std::string::npos) name = name.substr(0, dot);
     for (int k = 0; k < 3; k++) {
         size_t n = strlen(KIND_TABLES[k]);
-        if (name.size() >= n && SameText(name.c_str() + name.size() - n, KIND_TABLES[k])) return TableKind(k);
+        if (name.size() >= n && CompareNoCase(name.c_str() + name.size() - n, KIND_TABLES[k]) == 0) return TableKind(k);
     }
     return TABLE_KIND_UNKNOWN;
 }
