@@ -153,8 +153,8 @@ int WriteDemoFaceParts(const char* folder, std::string* error)
 }
 
 const char* const DEMO_PLAYER_PICTURES[2] = {"pics\\player\\demo_keeper.spr", "pics\\player\\demo_striker.spr"};
-const char* const DEMO_SAMPLE_PICTURES[4] = {"samples\\portrait.bmp", "samples\\portrait.pcx", "samples\\portrait.jpg",
-                                             "samples\\portrait.tga"};
+const char* const DEMO_SAMPLE_PICTURES[4] = {"pictures\\samples\\portrait.bmp", "pictures\\samples\\portrait.pcx",
+                                             "pictures\\samples\\portrait.jpg", "pictures\\samples\\portrait.tga"};
 
 DemoArt DrawComposedFace(char set, const int variants[DEMO_FACE_LISTS], int w, int h)
 {
@@ -196,7 +196,7 @@ int WriteDemoPictures(const char* folder, std::string* error)
             return fail(path);
     }
 
-    const std::string samples = at("samples");
+    const std::string samples = at("pictures\\samples");
     const platform::MakeDirResult made = platform::MakeDirectory(samples.c_str());
     if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory)
         return fail(samples);
