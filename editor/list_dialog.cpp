@@ -2,6 +2,7 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
@@ -171,6 +172,9 @@ void PictureListCallback(Window* window, MenuParam id, int message, MenuParam pa
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case LIST_KIND_KIT_DESIGNS:
+        static_cast<KitDesigner*>(owner->owner)->OnDesignList(window, int(id), message, param);
+        break;
     case LIST_KIND_LEAGUE_CLUBS:
         static_cast<LeagueEditor*>(owner->owner)->OnClubDialog(window, int(id), message, param);
         break;
