@@ -191,7 +191,7 @@ void PlainListCallback(Window* window, MenuParam id, int message, MenuParam para
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case LIST_KIND_LEAGUE_CHOOSER:
+    case LIST_KIND_SCENARIO_LEAGUES:
         static_cast<ScenarioEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
         break;
     case LIST_KIND_START_SCENARIOS:

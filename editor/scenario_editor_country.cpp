@@ -606,7 +606,7 @@ int ScenarioEditor::ChooseLeague()
         window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
     }
     window->GadgetPrintf(LIST_TITLE, "%s", GetText(34));
-    ListDialogOwner owner{this, LIST_KIND_LEAGUE_CHOOSER};
+    ListDialogOwner owner{this, LIST_KIND_SCENARIO_LEAGUES};
     window->userData = &owner;
     window->HideGadget(LIST_ACTION);
     listScroll = SetListScroll(window, count, 0);
