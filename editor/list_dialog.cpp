@@ -3,6 +3,7 @@
 
 #include "core/strings.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
 #include "menu/window.h"
@@ -159,10 +160,28 @@ Window* CreatePictureChooserWindow(MenuSystem* menu, int* id)
     return CreateListWindow(menu, 205, 148, "dialog4.set", PictureChooserCallback, PICTURE_LIST_TABLE, id);
 }
 
-// The owners of the player, club and picture lists are the editors, the kit designer and the exporter,
-// which come with their own screens; until then no owner opens these windows.
-void PlayerListCallback(Window*, MenuParam, int, MenuParam) {}
-void ClubListCallback(Window*, MenuParam, int, MenuParam) {}
+void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
+    default: break;
+    }
+}
+
+void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
+    default: break;
+    }
+}
+
+// The owners of the picture lists are the editors, the kit designer and the exporter, which come with
+// their own screens; until then no owner opens these windows.
 void PictureListCallback(Window*, MenuParam, int, MenuParam) {}
 void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
 

@@ -2,6 +2,7 @@
 // demo home, every gadget made and lying inside its window on the 800 x 600 screen.
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
 #include "editor/progress_window.h"
 #include "editor_test_support.h"
 #include "menu/gadget.h"
@@ -39,6 +40,8 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
+        {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
+        {"player attribute page", {&PLAYER_ATTRIBUTE_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerAttributeWindow},
     };
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
@@ -96,7 +99,7 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
             EXPECT_TRUE(Worded(text)) << text;
         }
     // The texts the flows show besides their gadgets.
-    for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457})
+    for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457, 3, 6, 10, 11, 18, 19, 41, 57, 423})
         EXPECT_TRUE(Worded(text)) << text;
 }
 
