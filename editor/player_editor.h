@@ -172,6 +172,10 @@ public:
 
     // Pages.
     void BuildPages();
+    void DeletePages();
+    // A new player on the built pages, shown and taken as the snapshot.
+    void StartNewPlayer();
+    void TakeSnapshot();
     void PreparePages();
     void ShowPlayer();
     void OnCommonMessage(Window* window, int id, int message, MenuParam param);
@@ -234,8 +238,6 @@ public:
 
 private:
     // The current page's window and its twin.
-    Window* OtherWindow() const { return currentWindow == personalWindow ? attributeWindow : personalWindow; }
-    void DeletePages();
     void RemoveFocusChains();
     // The personal inputs into the player (name only where the user changed it).
     void TakePersonalInputs();
@@ -244,9 +246,6 @@ private:
     void SetStrength(int s);
     void Regenerate(uint32_t position, int level);
     void SwitchPage(int toAttributes);
-    void TakeSnapshot();
-    // A new player on the built pages, shown and taken as the snapshot.
-    void StartNewPlayer();
     void RunPages();
     // The record of the table at index into rec and playerId; 0 (said) when the index or size is wrong.
     int ReadStoredPlayer(const char* table, int index, PlayerRecord* rec);
