@@ -2,6 +2,8 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/kit_designer.h"
+#include "editor/league_editor.h"
 #include "editor/main_menu.h"
 #include "editor/player_editor.h"
 #include "menu/menu_system.h"
@@ -180,10 +182,27 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     }
 }
 
-// The owners of the picture lists are the editors, the kit designer and the exporter, which come with
-// their own screens; until then no owner opens these windows.
-void PictureListCallback(Window*, MenuParam, int, MenuParam) {}
+// The owner of the picture chooser is the editors' picture import, which comes with its own screen;
+// until then no owner opens this window.
 void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
+
+void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case LIST_KIND_KIT_DESIGNS:
+        static_cast<KitDesigner*>(owner->owner)->OnDesignList(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CLUBS:
+        static_cast<LeagueEditor*>(owner->owner)->OnClubDialog(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CHOOSER:
+        static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
+    default: break;
+    }
+}
 
 void PlainListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
