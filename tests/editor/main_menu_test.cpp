@@ -172,7 +172,14 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
             for (int id : {DATABASE_PLAYERS, DATABASE_CLUBS, DATABASE_LEAGUES}) seen[size_t(i)].push_back(Caption(w, id));
         }));
         user.Then(user.Click(DATABASE_PLAYERS));
-        user.Then(user.Answer(&said[size_t(i)], 0));
+        if (cases[i].mode == DATABASE_EDIT) {
+            user.Then(user.Answer(&said[size_t(i)], 0));
+        } else {
+            // The export's player chooser and the import's file requester share the title's and
+            // Cancel's ids.
+            user.Then(user.On(LIST_TITLE, [&, i](Window* w) { said[size_t(i)] = TextOf(w, LIST_TITLE); }));
+            user.Then(user.Click(LIST_CANCEL));
+        }
         user.Then(user.Click(DATABASE_BACK));
     }
     user.Then(user.Click(START_QUIT));
@@ -186,7 +193,9 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
         for (int k = 1; k < 4; k++) expected.push_back(GetText(DATABASE_MODE_TEXTS[k].text[cases[i].mode]));
         EXPECT_EQ(seen[size_t(i)], expected);
         EXPECT_NE(said[size_t(i)].find(GetText(cases[i].part)), std::string::npos) << said[size_t(i)];
-        EXPECT_NE(said[size_t(i)].find("not built yet"), std::string::npos);
+        if (cases[i].mode == DATABASE_EDIT) {
+            EXPECT_NE(said[size_t(i)].find("not built yet"), std::string::npos);
+        }
     }
     EXPECT_EQ(mainMenu.exportMode, 0);
     EXPECT_EQ(mainMenu.importMode, 0);
