@@ -107,8 +107,3 @@ private:
 
     int32_t kind;
 };
-
-// The windows' callbacks hand the exporter kinds to these.
-constexpr int32_t LIST_KIND_EXPORT_PLAYERS = 2;
-constexpr int32_t LIST_KIND_EXPORT_CLUBS = 3;
-constexpr int32_t LIST_KIND_EXPORT_LEAGUES = 3;

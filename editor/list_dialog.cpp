@@ -3,6 +3,8 @@
 
 #include "core/strings.h"
 #include "editor/exporter.h"
+#include "editor/kit_designer.h"
+#include "editor/league_editor.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -184,18 +186,28 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     }
 }
 
+void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
+
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case LIST_KIND_KIT_DESIGNS:
+        static_cast<KitDesigner*>(owner->owner)->OnDesignList(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CLUBS:
+        static_cast<LeagueEditor*>(owner->owner)->OnClubDialog(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CHOOSER:
+        static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_EXPORT_LEAGUES:
         static_cast<Exporter*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
         break;
     default: break;
     }
 }
-void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
 
 void PlainListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
