@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/strings.h"
 #include "editor/progress_window.h"
+#include "menu/menu_system.h"
 #include "platform/file.h"
 
 #include <cstring>
@@ -46,5 +47,7 @@ int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int sta
         if (menu) progress.Step(int(i) + 1);
     }
     progress.Close();
+    // The next requester's backdrop is a copy of the screen: it must not show the window just closed.
+    if (menu) menu->Redraw();
     return copied;
 }

@@ -13,6 +13,7 @@
 #include "editor/exporter.h"
 #include "editor/file_requester.h"
 #include "editor/main_menu.h"
+#include "menu/menu_system.h"
 #include "menu/requester.h"
 #include "platform/file.h"
 
@@ -78,7 +79,13 @@ int Importer::ChooseFile(int title, int description, const char* pattern, char* 
     CopyString(request.descriptions, GetText(description));
     CopyString(request.patterns, pattern);
     request.filterCount = 1;
-    return requester.Run(&request, path, pathSize, NO_NAME_LIMIT);
+    const int chosen = requester.Run(&request, path, pathSize, NO_NAME_LIMIT);
+    // The questions and messages that follow copy the screen for their backdrop.
+    if (menu) {
+        menu->InvalidateAll();
+        menu->Redraw();
+    }
+    return chosen;
 }
 
 void Importer::ImportPlayers()
