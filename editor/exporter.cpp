@@ -90,6 +90,20 @@ void Exporter::TablePath(char* out, size_t size, const char* table) const
     FormatString(out, size, "%s\\%s%s.twk", HomePath, TablePrefix, table);
 }
 
+int Exporter::ReadDataSetRecord(const char* table, const char* header, int id, std::vector<uint8_t>* stored)
+{
+    char path[PATH_SIZE];
+    TablePath(path, sizeof path, table);
+    RecordFile file(DATA_VERSION, header);
+    if (!file.Open(path, RecordFile::MODE_READ)) {
+        CannotOpen();
+        return -1;
+    }
+    const int held = ReadRecordById(file, id, stored);
+    file.Close();
+    return held;
+}
+
 int Exporter::ConfirmReplace(const char* setName, const char* asked, const char* const* removed, int count)
 {
     char path[PATH_SIZE];
@@ -169,17 +183,11 @@ int Exporter::ExportPlayer(int id, int first, const char* setName)
 
 int Exporter::ExportClub(int id, int first, const char* setName)
 {
-    char path[PATH_SIZE];
-    TablePath(path, sizeof path, CLUB_TABLE);
-    RecordFile clubs(DATA_VERSION, CLUB_TABLE_HEADER);
-    if (!clubs.Open(path, RecordFile::MODE_READ)) {
-        CannotOpen();
-        return 0;
-    }
     std::vector<uint8_t> stored;
+    const int found = ReadDataSetRecord(CLUB_TABLE, CLUB_TABLE_HEADER, id, &stored);
+    if (found < 0) return 0;
     auto* club = new ClubRecord;
-    const int held = ReadRecordById(clubs, id, &stored) && ReadClubRecord(stored.data(), stored.size(), club);
-    clubs.Close();
+    const int held = found && ReadClubRecord(stored.data(), stored.size(), club);
     if (first) {
         const char* const removed[] = {kPlayerFile, kClubFile};
         if (!ConfirmReplace(setName, kClubFile, removed, 2)) {
@@ -194,7 +202,7 @@ int Exporter::ExportClub(int id, int first, const char* setName)
         return 1;
     }
     // The club is written only once its players can be: a failure leaves no club without them.
-    char setFile[PATH_SIZE], clubFile[PATH_SIZE];
+    char path[PATH_SIZE], setFile[PATH_SIZE], clubFile[PATH_SIZE];
     TablePath(path, sizeof path, PLAYER_TABLE);
     SetPath(setFile, sizeof setFile, setName, kPlayerFile);
     SetPath(clubFile, sizeof clubFile, setName, kClubFile);
@@ -223,17 +231,11 @@ int Exporter::ExportClub(int id, int first, const char* setName)
 int Exporter::ExportLeague(int id, int first, const char* setName)
 {
     insideLeagueExport = 1;
-    char path[PATH_SIZE];
-    TablePath(path, sizeof path, LEAGUE_TABLE);
-    RecordFile leagues(DATA_VERSION, LEAGUE_TABLE_HEADER);
-    if (!leagues.Open(path, RecordFile::MODE_READ)) {
-        CannotOpen();
-        return 0;
-    }
     std::vector<uint8_t> stored;
+    const int found = ReadDataSetRecord(LEAGUE_TABLE, LEAGUE_TABLE_HEADER, id, &stored);
+    if (found < 0) return 0;
     LeagueRecord league;
-    const int held = ReadRecordById(leagues, id, &stored) && ReadLeagueRecord(stored.data(), stored.size(), &league);
-    leagues.Close();
+    const int held = found && ReadLeagueRecord(stored.data(), stored.size(), &league);
     if (first) {
         const char* const removed[] = {kPlayerFile, kClubFile, kLeagueFile};
         if (!ConfirmReplace(setName, kClubFile, removed, 3)) return 0;
@@ -242,6 +244,7 @@ int Exporter::ExportLeague(int id, int first, const char* setName)
     if (!held) return 1;
     for (uint32_t i = 0; i < league.clubCount; i++)
         if (!ExportClub(int(league.clubs[i].clubId), 0, setName)) return 0;
+    char path[PATH_SIZE];
     SetPath(path, sizeof path, setName, kLeagueFile);
     RecordFile out(DATA_VERSION, EXPORT_LEAGUE_HEADER);
     ByteWriter bytes;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,14 @@ protected:
         texts->resize(buttons.size());
         for (size_t i = 0; i < buttons.size(); i++) user.Then(AnswerNext(&(*texts)[i], buttons[i]));
     }
+    // The chooser's first row marked, OK, and the set-name requester's field handled by name.
+    void MarkFirstAndNameTheSet(std::function<void(Window*)> name)
+    {
+        user.Then(user.Click(LIST_ROW_FIRST));
+        user.Then(user.Click(LIST_OK));
+        user.Then(user.On(REQUESTER_INPUT, std::move(name)));
+        user.Then(user.Click(REQUESTER_BUTTON));
+    }
     void ExpectAllAnswered()
     {
         EXPECT_FALSE(user.TimedOut()) << "stopped at step " << user.StepsDone();
@@ -343,14 +352,11 @@ TEST_F(ExportImportTest, ClubRunExportsTheMarkedClubUnderTheTypedSetName)
     MakeFolders({"export/Mine", "export/Mine/pics", "export/Mine/pics/teams", "export/Mine/pics/teams/small"});
     WritePicture("export/Mine/pics/teams/small/alpha_s.spr", "older");
     std::string prompt, done;
-    user.Then(user.Click(LIST_ROW_FIRST));
-    user.Then(user.Click(LIST_OK));
-    user.Then(user.On(REQUESTER_INPUT, [&](Window* w) {
+    MarkFirstAndNameTheSet([&](Window* w) {
         prompt = w->GetText(REQUESTER_PROMPT) ? w->GetText(REQUESTER_PROMPT) : "";
         EXPECT_EQ(std::string(w->GetInputText(REQUESTER_INPUT)), "Alpha");
         w->SetInputText(REQUESTER_INPUT, "Mine");
-    }));
-    user.Then(user.Click(REQUESTER_BUTTON));
+    });
     user.Then(AnswerNext(&done, 0));
     Exporter exporter(menu.get());
     exporter.ExportClubs();
@@ -370,10 +376,7 @@ TEST_F(ExportImportTest, SetNameThatIsNoPlainNameIsRefused)
         SCOPED_TRACE(name);
         user.Reset();
         std::string said;
-        user.Then(user.Click(LIST_ROW_FIRST));
-        user.Then(user.Click(LIST_OK));
-        user.Then(user.On(REQUESTER_INPUT, [&](Window* w) { w->SetInputText(REQUESTER_INPUT, name); }));
-        user.Then(user.Click(REQUESTER_BUTTON));
+        MarkFirstAndNameTheSet([&](Window* w) { w->SetInputText(REQUESTER_INPUT, name); });
         user.Then(AnswerNext(&said, 0));
         Exporter exporter(menu.get());
         exporter.ExportClubs();
