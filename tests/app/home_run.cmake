@@ -1,6 +1,7 @@
 # The demo home of one scripted run of the editor: MODE=prepare makes it afresh with what the run needs,
 # MODE=check looks at what the run left behind.
-#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] [-DTWKTABLE=program]
+#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] [-DMAKE_DEMO_DATA=program]
+#         [-DTWKTABLE=program]
 #         -P home_run.cmake
 cmake_minimum_required(VERSION 3.20)
 
@@ -178,6 +179,15 @@ function(expect_player hex id)
   endif()
 endfunction()
 
+# Two files of the home must hold the same bytes.
+function(expect_same_file a b)
+  file(SHA256 "${HOME}/${a}" hash_a)
+  file(SHA256 "${HOME}/${b}" hash_b)
+  if(NOT hash_a STREQUAL hash_b)
+    fail("${b} differs from ${a}")
+  endif()
+endfunction()
+
 set(data_folders pics sfx pics/teams pics/teams/big pics/teams/small pics/player editor szenario export)
 set(evil "${HOME}/../twk21evil" "${HOME}/twk21evil" "/tmp/twk21evil")
 
@@ -227,6 +237,11 @@ if(MODE STREQUAL "prepare")
     file(CHMOD "${doomed}/pics" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
     file(CREATE_LINK "${HOME}/export/target" "${doomed}/out" SYMBOLIC)
     file(CREATE_LINK "${HOME}/export/gone" "${doomed}/dangling" SYMBOLIC)
+  elseif(RUN STREQUAL "export_import")
+    execute_process(COMMAND "${MAKE_DEMO_DATA}" "${HOME}" Standard RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      fail("make_demo_data failed")
+    endif()
   endif()
 elseif(MODE STREQUAL "check")
   if(RUN STREQUAL "fresh_home")
@@ -271,6 +286,28 @@ elseif(MODE STREQUAL "check")
     expect_absent("is still there" "${HOME}/szenario/Scenario 01")
     expect_count(szenario 14)
     expect_files(export/target/keep.txt scenarios_scrolled.tga delete_question.tga scenarios_after.tga)
+  elseif(RUN STREQUAL "export_import")
+    expect_listing(export Geteilt)
+    expect_listing(export/Geteilt Liga.exp pics spieler.exp verein.exp)
+    expect_listing(export/Geteilt/pics player teams)
+    expect_listing(export/Geteilt/pics/player adam_064.spr camp_064.spr)
+    expect_listing(export/Geteilt/pics/teams big small)
+    expect_listing(export/Geteilt/pics/teams/big adler_064.spr baeren_064.spr)
+    expect_listing(export/Geteilt/pics/teams/small adler_032.spr)
+    foreach(picture player/adam_064.spr player/camp_064.spr teams/big/adler_064.spr teams/big/baeren_064.spr
+            teams/small/adler_032.spr)
+      expect_same_file(pics/${picture} export/Geteilt/pics/${picture})
+    endforeach()
+    expect_listing(editor Neu Standard)
+    expect_listing(editor/Neu Liga.twk spieler.twk verein.twk)
+    foreach(table Liga.exp verein.exp spieler.exp)
+      expect_dump(export/Geteilt/${table} export_import_set_${table}.txt)
+    endforeach()
+    foreach(table Liga.twk verein.twk spieler.twk)
+      expect_dump(editor/Neu/${table} export_import_new_${table}.txt)
+    endforeach()
+    expect_files(export_chooser.tga export_set_name.tga export_done.tga import_requester.tga import_question.tga
+                 import_done.tga)
   endif()
 else()
   fail("MODE must be prepare or check")
