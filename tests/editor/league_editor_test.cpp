@@ -617,3 +617,30 @@ TEST_F(LeagueEditorTest, OpenedLeagueLosesTheMarkedMember)
     RunPage(editor);
     EXPECT_EQ(after, (std::vector<std::string>{"Bravo", "Delta"}));
 }
+
+// After a member club was edited: the members are found again by their ids, under their new names and
+// in the new name order; marking more than one club to edit is refused.
+TEST_F(LeagueEditorTest, MembersResolvedByIdAfterAClubIsEdited)
+{
+    WriteClubs(FiveClubs());
+    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    LeagueEditor editor(menu.get());
+    editor.BuildPage();
+    ASSERT_TRUE(editor.LoadLeague(LEAGUE_TABLE, 0));
+    std::vector<TestClub> renamed = FiveClubs();
+    renamed[1].name = "Zeta";  // club 2, was "alpha"
+    WriteClubs(renamed);
+    editor.ResolveMembers();
+    EXPECT_EQ(MemberNames(editor), (std::vector<std::string>{"Bravo", "Delta", "Zeta"}));
+    EXPECT_EQ(Caption(editor.window, LEAGUE_MEMBER_ROW + 2), "Zeta");
+    EXPECT_EQ(editor.IsModified(), 0);
+
+    std::string refused;
+    editor.window->SetTextButtonState(LEAGUE_MEMBER_ROW, 1);
+    editor.window->SetTextButtonState(LEAGUE_MEMBER_ROW + 1, 1);
+    user.Then(AnswerOnce(user, &refused, 0));
+    editor.EditMarkedClub();
+    EXPECT_EQ(refused, GetText(37));
+    EXPECT_FALSE(editor.window->IsTextButtonSelected(LEAGUE_MEMBER_ROW));
+    editor.DeletePage();
+}
