@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 class MenuSystem;
 class Window;
+struct LeagueRecord;
 
 enum ScenarioPageId : int {
     SCENARIO_PAGE_TITLE = 1000,
@@ -149,6 +152,8 @@ public:
     std::vector<LeagueSlot>* leagueLists[SCENARIO_COUNTRIES];
     std::vector<LeagueSlot>* dialogList;
     std::vector<ClubIndexEntry>* clubIndex;
+    std::set<std::string> clubNames;  // of the club index, for the club counts
+    std::set<int32_t> clubIds;
     int32_t* rowMarks;
     int32_t chosenIndex;
     int32_t competitionOff[SCENARIO_COMPETITIONS];
@@ -185,6 +190,8 @@ private:
     void AddShapeGadgets(int which);
     void RemoveShapeGadgets(int which);
     void ListLeagues(Window* window);
+    // The league's clubs found in the club index by name or id.
+    int CountClubs(const LeagueRecord& league);
     // The club count of the league in slot k of the current country, 0 when empty.
     int SlotClubs(int k);
     void OnExchange(int counter, int plus);
