@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/scenario_record.h"
+#include "editor/club_entry.h"
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
 #include "menu/sprite_cache.h"
@@ -93,15 +94,6 @@ extern const ScreenTable SCENARIO_PAGE_TABLE;
 extern const ScreenTable COUNTRY_PAGE_TABLE;
 extern const ScreenTable SHAPE_TABLES[SCENARIO_SHAPES];
 
-// One club of the club table, as the league club count needs it.
-struct ClubIndexEntry {
-    int32_t id;
-    int32_t index;
-    uint16_t nationCode;
-    uint16_t average;
-    char name[30];
-};
-
 class ScenarioEditor {
 public:
     explicit ScenarioEditor(MenuSystem* menu);
@@ -151,7 +143,7 @@ public:
     // Per country the leagues of its nation (byte 43 the league level), sorted by name; null for none.
     std::vector<LeagueSlot>* leagueLists[SCENARIO_COUNTRIES];
     std::vector<LeagueSlot>* dialogList;
-    std::vector<ClubIndexEntry>* clubIndex;
+    std::vector<ClubEntry>* clubIndex;
     std::set<std::string> clubNames;  // of the club index, for the club counts
     std::set<int32_t> clubIds;
     int32_t* rowMarks;

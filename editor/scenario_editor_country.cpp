@@ -463,7 +463,7 @@ int ScenarioEditor::UnderPlaceLimit(int row)
 void ScenarioEditor::BuildClubIndex()
 {
     delete clubIndex;
-    clubIndex = new std::vector<ClubIndexEntry>();
+    clubIndex = new std::vector<ClubEntry>();
     clubNames.clear();
     clubIds.clear();
     char path[PATH_SIZE];
@@ -477,15 +477,15 @@ void ScenarioEditor::BuildClubIndex()
         if (!table.SeekIndex(i) || !table.Read(bytes.data(), uint32_t(bytes.size())) ||
             !ReadClubRecord(bytes.data(), bytes.size(), &club))
             continue;
-        ClubIndexEntry e{};
-        e.id = table.Entry(i)->id;
-        e.index = i;
+        ClubEntry e;
+        e.clubId = table.Entry(i)->id;
+        e.listNumber = uint32_t(i);
         e.nationCode = club.nationCode;
-        e.average = club.squadCount ? club.averageStrength : 0;
-        CopyTextField(e.name, club.name);
+        e.averageStrength = club.squadCount ? club.averageStrength : 0;
+        DecodeClubHead(&e.club, &club);
         clubIndex->push_back(e);
-        clubNames.insert(e.name);
-        clubIds.insert(e.id);
+        clubNames.insert(e.club.name);
+        clubIds.insert(e.clubId);
     }
 }
 
