@@ -253,7 +253,8 @@ void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, 
     if (!menu || !window || !texts) return;
     const char* items[CHOICE_LIST_MAX + 1];
     int count = 0;
-    while (texts[count] && count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount)) {
+    // The limits come first: a table of maxCount texts need not end in a null.
+    while (count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount) && texts[count]) {
         items[count] = texts[count];
         count++;
     }
