@@ -76,7 +76,7 @@ const ScreenGadget kFacePage[] = {
     Frame(FACE_RIM_RIGHT, 247, 295, "RB_AREA_01.spr"),
     Frame(FACE_RIM_TOP, 182, 257, "RB_AREA_02.spr"),
     Frame(FACE_RIM_BOTTOM, 182, 358, "RB_AREA_03.spr"),
-    GraphicAt(FACE_GRAPHIC, 178, 290, FACE_SIZE, FACE_SIZE),
+    GraphicAt(FACE_GRAPHIC, 178, 290, FACE_SIZE, FACE_SIZE, 16),
     ButtonAt(FACE_UP, 188, 222, "PFEILE04_00.spr"),
     ButtonAt(FACE_DOWN, 189, 378, "PFEILE02_00.spr"),
     ButtonAt(FACE_LEFT, 110, 301, "PFEILE03_00.spr"),

@@ -11,6 +11,7 @@
 #include "tools/demo_art_faces.h"
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
+#include "tools/demo_art_kits.h"
 #include "tools/demo_kits.h"
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
@@ -183,8 +184,12 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
+<<<<<<< HEAD
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
         !WriteDemoPictures(folder, error))
+=======
+    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoKitSprites(folder, error))
+>>>>>>> c8f78ad
         return 0;
 
     const struct {
