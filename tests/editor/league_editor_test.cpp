@@ -342,8 +342,12 @@ TEST_F(LeagueEditorTest, OverwriteSavesOnlyOnTheFirstButton)
             EXPECT_EQ(editor.ConfirmOverwrite(LEAGUE_TABLE), REQUESTER_NO_FONT);
         }
         editor.Save(LEAGUE_TABLE);
-        if (answer == REQUESTER_QUIT) EXPECT_TRUE(QuitEvent().IsSet());
-        if (answer == REQUESTER_NO_FONT) ASSERT_TRUE(platform::RenameFile((font + ".away").c_str(), font.c_str()));
+        if (answer == REQUESTER_QUIT) {
+            EXPECT_TRUE(QuitEvent().IsSet());
+        }
+        if (answer == REQUESTER_NO_FONT) {
+            ASSERT_TRUE(platform::RenameFile((font + ".away").c_str(), font.c_str()));
+        }
         EXPECT_TRUE(user.Finished());
         if (answer == 0) {
             EXPECT_EQ(question, GetText(14));
@@ -513,7 +517,9 @@ TEST_F(LeagueEditorTest, ScenarioModeOnlyViews)
     for (int r = 0; r < LEAGUE_MEMBER_ROWS; r++) responding.insert(LEAGUE_MEMBER_ROW + r);
     for (int i = 0; i < editor.window->gadgets.Count(); i++) {
         Gadget* g = editor.window->gadgets.InCreationOrder(i);
-        if (g->id < 10000) EXPECT_EQ(g->clickable != 0, responding.count(g->id) == 1) << g->id;
+        if (g->id < 10000) {
+            EXPECT_EQ(g->clickable != 0, responding.count(g->id) == 1) << g->id;
+        }
     }
     for (int id : {LEAGUE_ADD_CLUBS, LEAGUE_REMOVE_CLUBS, LEAGUE_SAVE, LEAGUE_NEW}) EXPECT_FALSE(editor.window->IsGadgetVisible(id)) << id;
     EXPECT_EQ(TextOf(editor.window, LEAGUE_TITLE), GetText(422));
