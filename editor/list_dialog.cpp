@@ -191,7 +191,17 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
 }
 
 // The picture choosers belong to the player and club editors, which open them with their own callbacks.
-void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
+void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case LIST_KIND_PLAYER_PICTURES:
+        static_cast<PlayerEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param);
+        break;
+    default: break;
+    }
+}
 
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
