@@ -7,6 +7,7 @@
 #include "menu/sprite_cache.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class MenuSystem;
@@ -203,6 +204,10 @@ void TablePath(char* out, size_t size, const char* prefix, const char* table);
 // 1 while the club count is above the four place counts summed.
 int HasFreePlaces(int clubCount, const int32_t places[SCENARIO_COMPETITIONS]);
 
+// A full-screen page on "Editor.tga", created hidden with its callback and the table's gadgets, the
+// pictures given not clickable: the window (its id through id), or null.
+Window* CreateScenarioPage(MenuSystem* menu, WindowCallback callback, const ScreenTable& table,
+                           std::initializer_list<int> unclickable, int* id);
 // The pages, created hidden with their callbacks and gadgets: the window, its id through id.
 Window* CreateScenarioWindow(MenuSystem* menu, int* id);
 Window* CreateCountryWindow(MenuSystem* menu, int* id);

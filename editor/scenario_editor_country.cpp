@@ -17,6 +17,8 @@
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
+#include "menu/style_block.h"
+#include "menu/text_gadget.h"
 #include "menu/window.h"
 #include "menu/window_gadgets.h"
 
@@ -34,6 +36,8 @@ const char kFont[] = "BANKGOTHIC_08.fnt";
 constexpr uint32_t LABEL_COLOUR = 0x00FFFF;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr size_t PATH_SIZE = 2 * TABLE_PATH_SIZE;
+constexpr int LEAGUE_TEXT_WIDTH = 94;
+constexpr int LEAGUE_TEXT_HEIGHT = 64;
 
 #define PLACE_ROW(n)                                                                                         \
     StaticAt(COUNTRY_PAGE_ROW_LEFT + 2 * (n), 466, 370 + 20 * (n), "txtarray05_00.spr"),                     \
@@ -70,7 +74,7 @@ constexpr ScreenGadget LeagueBox(int k, int x, int y)
 }
 constexpr ScreenGadget LeagueText(int k, int x, int y)
 {
-    return TextAt(COUNTRY_PAGE_LEAGUE_TEXT + k, x + 10, y + 10, kFont, 47, WHITE, SG_CENTRED, 94);
+    return TextAt(COUNTRY_PAGE_LEAGUE_TEXT + k, x + 10, y + 10, kFont, 47, WHITE, SG_CENTRED, LEAGUE_TEXT_WIDTH);
 }
 constexpr ScreenGadget Line(int id, int x, int y, int length, bool vertical)
 {
@@ -139,14 +143,9 @@ const ScreenTable SHAPE_TABLES[SCENARIO_SHAPES] = {
 
 Window* CreateCountryWindow(MenuSystem* menu, int* id)
 {
-    *id = menu->CreateRequester("Editor.tga", CountryPageCallback);
-    Window* window = menu->FindWindow(*id);
-    if (!window) return nullptr;
-    AddScreenGadgets(window, COUNTRY_PAGE_TABLE.rows, COUNTRY_PAGE_TABLE.count);
     // The pictures lie over or under their buttons: the click goes to the button.
-    for (int id2 : {COUNTRY_PAGE_FLAG, COUNTRY_PAGE_SHAPE_PICTURE, COUNTRY_PAGE_CUP_PICTURE})
-        window->SetGadgetClickable(id2, 0);
-    return window;
+    return CreateScenarioPage(menu, CountryPageCallback, COUNTRY_PAGE_TABLE,
+                              {COUNTRY_PAGE_FLAG, COUNTRY_PAGE_SHAPE_PICTURE, COUNTRY_PAGE_CUP_PICTURE}, id);
 }
 
 void CountryPageCallback(Window* window, MenuParam id, int message, MenuParam param)
@@ -204,8 +203,13 @@ void ScenarioEditor::AddShapeGadgets(int which)
     if (which < 0 || which >= SCENARIO_SHAPES || !countryWindow) return;
     const ScreenTable& table = SHAPE_TABLES[which];
     AddScreenGadgets(countryWindow, table.rows, table.count);
-    for (int i = 0; i < table.count; i++)
-        if (table.rows[i].kind == GADGET_SLIDER) countryWindow->SetGadgetClickable(table.rows[i].id, 0);
+    for (int i = 0; i < table.count; i++) {
+        const ScreenGadget& row = table.rows[i];
+        if (row.kind == GADGET_SLIDER) countryWindow->SetGadgetClickable(row.id, 0);
+        // A league's name and club count take two lines, centred in the box's window.
+        if (row.id >= COUNTRY_PAGE_LEAGUE_TEXT && row.id < COUNTRY_PAGE_LEAGUE_TEXT + COUNTRY_SLOTS)
+            countryWindow->SetTextStyle(row.id, ALIGN_CENTRED, LEAGUE_TEXT_WIDTH, LEAGUE_TEXT_HEIGHT, VERTICAL_CENTRED);
+    }
 }
 
 void ScenarioEditor::RemoveShapeGadgets(int which)

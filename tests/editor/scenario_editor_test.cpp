@@ -145,6 +145,15 @@ protected:
         ed->Refresh();
         return ed;
     }
+    // A scenario of the name with Alpha as country 0's league, saved.
+    std::unique_ptr<ScenarioEditor> SavedEditor(const char* name)
+    {
+        auto ed = Editor();
+        ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, name);
+        SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
+        ed->Save(SCENARIO_TABLE, 0);
+        return ed;
+    }
     // The country gets the nation and its leagues by name in the slots.
     static void SetCountry(ScenarioEditor& ed, int c, int code, int shape, const std::vector<std::string>& leagues)
     {
@@ -517,10 +526,7 @@ TEST_F(ScenarioEditorTest, SharedClubCopiedOnce)
 // scenario's own record, no and closing write nothing.
 TEST_F(ScenarioEditorTest, SavingAgainAsksAndReplacesOnlyItsRecord)
 {
-    auto ed = Editor();
-    ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-    SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-    ed->Save(SCENARIO_TABLE, 0);
+    auto ed = SavedEditor("Europa");
     // Another scenario's record beside it.
     {
         RecordFile f(1.1, SCENARIO_TABLE_HEADER);
@@ -555,10 +561,7 @@ TEST_F(ScenarioEditorTest, SavingAgainAsksAndReplacesOnlyItsRecord)
 // A folder whose tables cannot all be written keeps the ones it had, and the user is told.
 TEST_F(ScenarioEditorTest, FailedSaveKeepsTheFolderAndReports)
 {
-    auto ed = Editor();
-    ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-    SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-    ed->Save(SCENARIO_TABLE, 0);
+    auto ed = SavedEditor("Europa");
     SetCountry(*ed, 0, NORTH, 0, {"Beta"});
     // The league table's new copy cannot be made beside it.
     MakeFolders({"szenario/Europa/Liga.twk.new"});
@@ -633,12 +636,7 @@ TEST_F(ScenarioEditorTest, NamesThatAreNoPlainFolderWriteNothing)
 // match the data it was saved with.
 TEST_F(ScenarioEditorTest, ViewedScenarioWritesNothing)
 {
-    {
-        auto ed = Editor();
-        ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-        SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-        ed->Save(SCENARIO_TABLE, 0);
-    }
+    SavedEditor("Europa");
     // The folder's league now goes by another name: the record no longer matches it.
     {
         RecordFile f(1.1, LEAGUE_TABLE_HEADER);
