@@ -2,16 +2,20 @@
 #pragma once
 
 #include "database/scenario_record.h"
+#include "editor/club_entry.h"
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
 #include "menu/sprite_cache.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 class MenuSystem;
 class Window;
+struct LeagueRecord;
 
 enum ScenarioPageId : int {
     SCENARIO_PAGE_TITLE = 1000,
@@ -90,15 +94,6 @@ extern const ScreenTable SCENARIO_PAGE_TABLE;
 extern const ScreenTable COUNTRY_PAGE_TABLE;
 extern const ScreenTable SHAPE_TABLES[SCENARIO_SHAPES];
 
-// One club of the club table, as the league club count needs it.
-struct ClubIndexEntry {
-    int32_t id;
-    int32_t index;
-    uint16_t nationCode;
-    uint16_t average;
-    char name[30];
-};
-
 class ScenarioEditor {
 public:
     explicit ScenarioEditor(MenuSystem* menu);
@@ -148,7 +143,9 @@ public:
     // Per country the leagues of its nation (byte 43 the league level), sorted by name; null for none.
     std::vector<LeagueSlot>* leagueLists[SCENARIO_COUNTRIES];
     std::vector<LeagueSlot>* dialogList;
-    std::vector<ClubIndexEntry>* clubIndex;
+    std::vector<ClubEntry>* clubIndex;
+    std::set<std::string> clubNames;  // of the club index, for the club counts
+    std::set<int32_t> clubIds;
     int32_t* rowMarks;
     int32_t chosenIndex;
     int32_t competitionOff[SCENARIO_COMPETITIONS];
@@ -185,6 +182,8 @@ private:
     void AddShapeGadgets(int which);
     void RemoveShapeGadgets(int which);
     void ListLeagues(Window* window);
+    // The league's clubs found in the club index by name or id.
+    int CountClubs(const LeagueRecord& league);
     // The club count of the league in slot k of the current country, 0 when empty.
     int SlotClubs(int k);
     void OnExchange(int counter, int plus);
