@@ -1,6 +1,7 @@
 # The demo home of one scripted run of the editor: MODE=prepare makes it afresh with what the run needs,
 # MODE=check looks at what the run left behind.
-#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] [-DTWKTABLE=program]
+#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] [-DMAKE_DEMO_DATA=program]
+#         [-DMAKE_DEMO_LEAGUE_SET=program] [-DTWKTABLE=program]
 #         -P home_run.cmake
 cmake_minimum_required(VERSION 3.20)
 
@@ -178,6 +179,87 @@ function(expect_player hex id)
   endif()
 endfunction()
 
+# Two files of the home must hold the same bytes.
+function(expect_same_file a b)
+  file(SHA256 "${HOME}/${a}" hash_a)
+  file(SHA256 "${HOME}/${b}" hash_b)
+  if(NOT hash_a STREQUAL hash_b)
+    fail("${b} differs from ${a}")
+  endif()
+endfunction()
+
+# The bytes of a file from offset, count bytes, as lower-case hex.
+function(file_hex out path offset count)
+  file(READ "${path}" hex OFFSET ${offset} LIMIT ${count} HEX)
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+
+# The text as hex, zero-padded to size bytes.
+function(text_hex out text size)
+  string(HEX "${text}" hex)
+  string(LENGTH "${hex}" length)
+  math(EXPR pad "${size} * 2 - ${length}")
+  string(REPEAT "0" ${pad} zeros)
+  set(${out} "${hex}${zeros}" PARENT_SCOPE)
+endfunction()
+
+# The folder the new scenario was saved into: its four tables, the copies as the dumps expect, the
+# record's fields as the script set them; the read-only second half wrote nothing after the save.
+function(check_scenario_editor)
+  set(folder szenario/Europa)
+  expect_listing(szenario Europa)
+  expect_listing(${folder} Liga.twk Szenario.twk spieler.twk verein.twk)
+  expect_dump(${folder}/Liga.twk scenario_leagues.txt)
+  expect_dump(${folder}/verein.twk scenario_clubs.txt)
+  expect_dump(${folder}/spieler.twk scenario_players.txt)
+  set(table "${HOME}/${folder}/Szenario.twk")
+  # One record of 2074 bytes under id 1.
+  file_hex(count "${table}" 15 4)
+  file(SIZE "${table}" size)
+  if(NOT count STREQUAL "01000000" OR NOT size EQUAL 2113)
+    fail("Szenario.twk holds ${count} records in ${size} bytes")
+  endif()
+  file_hex(index "${table}" 2101 12)
+  if(NOT index STREQUAL "1b000000010000001a080000")
+    fail("Szenario.twk's index entry is ${index}")
+  endif()
+  # The record from byte 27 of the table: name, competitions, country 0, its two slots, start year.
+  text_hex(name "Europa" 32)
+  text_hex(country "Northland" 20)
+  text_hex(first "First Division" 32)
+  text_hex(second "Second Division" 32)
+  text_hex(text "Unnamed" 32)
+  text_hex(league "League" 20)
+  text_hex(cup "Cup" 20)
+  foreach(check
+      "0;32;${name}" "32;32;${text}" "70;20;${league}" "90;20;${cup}" "150;16;"
+      "166;34;01000000360001000100000002000000000000000000000000000000020000000000"
+      "200;20;${country}"
+      "220;8;0100000001000000" "228;32;${first}" "260;6;36000c000100"
+      "266;8;0100000002000000" "274;32;${second}" "306;6;36000c000000"
+      "312;1758;" "2070;4;d0070000")
+    list(GET check 0 at)
+    list(GET check 1 length)
+    list(GET check 2 want)
+    if(want STREQUAL "")
+      string(REPEAT "00" ${length} want)
+    endif()
+    math(EXPR offset "27 + ${at}")
+    file_hex(got "${table}" ${offset} ${length})
+    if(NOT got STREQUAL want)
+      fail("the scenario record at ${at} holds ${got} instead of ${want}")
+    endif()
+  endforeach()
+  expect_files(scenario_page.tga country_page.tga saved.tga viewed_page.tga viewed_country.tga)
+  file(TIMESTAMP "${HOME}/saved.tga" saved "%s" UTC)
+  foreach(t Liga.twk Szenario.twk spieler.twk verein.twk)
+    file(TIMESTAMP "${HOME}/${folder}/${t}" written "%s" UTC)
+    if(written GREATER saved)
+      fail("${t} was written after the save")
+    endif()
+  endforeach()
+endfunction()
+
 set(data_folders pics sfx pics/teams pics/teams/big pics/teams/small pics/player editor szenario export)
 set(evil "${HOME}/../twk21evil" "${HOME}/twk21evil" "/tmp/twk21evil")
 
@@ -227,6 +309,16 @@ if(MODE STREQUAL "prepare")
     file(CHMOD "${doomed}/pics" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
     file(CREATE_LINK "${HOME}/export/target" "${doomed}/out" SYMBOLIC)
     file(CREATE_LINK "${HOME}/export/gone" "${doomed}/dangling" SYMBOLIC)
+  elseif(RUN STREQUAL "export_import")
+    execute_process(COMMAND "${MAKE_DEMO_DATA}" "${HOME}" Standard RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      fail("make_demo_data failed")
+    endif()
+  elseif(RUN STREQUAL "scenario_editor")
+    execute_process(COMMAND "${MAKE_DEMO_LEAGUE_SET}" "${HOME}/editor/Demo" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      fail("make_demo_league_set failed")
+    endif()
   endif()
 elseif(MODE STREQUAL "check")
   if(RUN STREQUAL "fresh_home")
@@ -281,6 +373,30 @@ elseif(MODE STREQUAL "check")
     expect_absent("is still there" "${HOME}/szenario/Scenario 01")
     expect_count(szenario 14)
     expect_files(export/target/keep.txt scenarios_scrolled.tga delete_question.tga scenarios_after.tga)
+  elseif(RUN STREQUAL "export_import")
+    expect_listing(export Geteilt)
+    expect_listing(export/Geteilt Liga.exp pics spieler.exp verein.exp)
+    expect_listing(export/Geteilt/pics player teams)
+    expect_listing(export/Geteilt/pics/player adam_064.spr camp_064.spr)
+    expect_listing(export/Geteilt/pics/teams big small)
+    expect_listing(export/Geteilt/pics/teams/big adler_064.spr baeren_064.spr)
+    expect_listing(export/Geteilt/pics/teams/small adler_032.spr)
+    foreach(picture player/adam_064.spr player/camp_064.spr teams/big/adler_064.spr teams/big/baeren_064.spr
+            teams/small/adler_032.spr)
+      expect_same_file(pics/${picture} export/Geteilt/pics/${picture})
+    endforeach()
+    expect_listing(editor Neu Standard)
+    expect_listing(editor/Neu Liga.twk spieler.twk verein.twk)
+    foreach(table Liga.exp verein.exp spieler.exp)
+      expect_dump(export/Geteilt/${table} export_import_set_${table}.txt)
+    endforeach()
+    foreach(table Liga.twk verein.twk spieler.twk)
+      expect_dump(editor/Neu/${table} export_import_new_${table}.txt)
+    endforeach()
+    expect_files(export_chooser.tga export_set_name.tga export_done.tga import_requester.tga import_question.tga
+                 import_done.tga)
+  elseif(RUN STREQUAL "scenario_editor")
+    check_scenario_editor()
   endif()
 else()
   fail("MODE must be prepare or check")

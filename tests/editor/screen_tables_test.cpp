@@ -5,8 +5,8 @@
 #include "editor/league_editor.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
-#include "editor/player_editor.h"
 #include "editor/picture_exists_requester.h"
+#include "editor/player_editor.h"
 #include "editor/progress_window.h"
 #include "editor/scenario_editor.h"
 #include "editor_test_support.h"
@@ -45,12 +45,12 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
-        {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
-        {"player attribute page", {&PLAYER_ATTRIBUTE_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerAttributeWindow},
         {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
         {"face composer", {&FACE_PAGE_TABLE}, {}, CreateFacePageWindow},
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
+        {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
+        {"player attribute page", {&PLAYER_ATTRIBUTE_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerAttributeWindow},
     };
     screens.push_back({"scenario page", {&SCENARIO_PAGE_TABLE}, {}, CreateScenarioWindow});
     for (int shape = 0; shape < SCENARIO_SHAPES; shape++)
