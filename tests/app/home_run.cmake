@@ -438,11 +438,8 @@ elseif(MODE STREQUAL "check")
     foreach(picture portrait.spr "Bert Beta.spr" cara.spr)
       expect_keyed_picture("pics/player/${picture}")
     endforeach()
-    file(SHA256 "${HOME}/pics/player/portrait.spr" first)
-    file(SHA256 "${HOME}/pics/player/cara.spr" second)
-    if(NOT first STREQUAL second)
-      fail("the two imports of one picture differ")
-    endif()
+    # Both imports of one picture.
+    expect_same_file(pics/player/portrait.spr pics/player/cara.spr)
     # The three players' names, pictures and faces: the second with the face as composed.
     expect_dump_lines(editor/Standard/spieler.twk pictures_players.txt "record |  name = |  picture = |  face\\.")
   endif()
