@@ -2,6 +2,7 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/club_editor.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -159,12 +160,39 @@ Window* CreatePictureChooserWindow(MenuSystem* menu, int* id)
     return CreateListWindow(menu, 205, 148, "dialog4.set", PictureChooserCallback, PICTURE_LIST_TABLE, id);
 }
 
-// The owners of the player, club and picture lists are the editors, the kit designer and the exporter,
-// which come with their own screens; until then no owner opens these windows.
-void PlayerListCallback(Window*, MenuParam, int, MenuParam) {}
-void ClubListCallback(Window*, MenuParam, int, MenuParam) {}
+void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 1: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
+    default: break;
+    }
+}
+
+void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 1: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
+    default: break;
+    }
+}
+
+void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 8: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
+    default: break;
+    }
+}
+
+// The owners of the picture list are the league editor, the kit designer and the exporter, which come
+// with their own screens; until then no owner opens this window.
 void PictureListCallback(Window*, MenuParam, int, MenuParam) {}
-void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
 
 void PlainListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {

@@ -133,6 +133,9 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
 // the range); otherwise hides them. The value the bar holds afterwards.
 int SetListScroll(Window* window, int count, int value);
 
+// Selects the row of a list window that shows the entry of the index and deselects the other rows.
+void MarkListRow(Window* window, int index);
+
 // Opens the menu system's pop-up menu for the window a little up and left of the pointer, with the
 // texts up to their null end, at most maxCount of them (-1: no limit) and at most 255. The choice comes
 // to the window's callback as MM_ENDRCLICK with the item's index as the gadget id. An empty list opens

@@ -111,7 +111,25 @@ int WriteDialogWindowFile(const DemoWindowFile& dialog, const std::string& path)
     return WriteWindowFile(file, WINDOW_HEAD_VERSIONED, path.c_str());
 }
 
+// A club crest: a shield of two colours on a transparent square.
+DemoArt DrawClubCrest(int size, uint32_t colour, uint32_t trim)
+{
+    DemoArt art(size, size);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            const int half = size / 2, dx = x < half ? half - x : x - half + 1;
+            const bool inside = y >= size / 8 && (y < size * 5 / 8 || dx * dx < (size - y) * size / 3);
+            if (!inside) art.Clear(x, y);
+            else art.Set(x, y, dx < size / 6 ? trim : colour);
+        }
+    return art;
+}
+
 }  // namespace
+
+const char* const DEMO_CLUB_PICTURES[] = {"pics\\teams\\big\\lions_64x64.spr", "pics\\teams\\big\\eagles_64x64.spr",
+                                          "pics\\teams\\small\\lions_32x32.spr", "pics\\teams\\small\\eagles_32x32.spr"};
+const int DEMO_CLUB_PICTURE_COUNT = 4;
 
 const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
 const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);
@@ -183,6 +201,11 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error)) return 0;
+    for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
+        std::string path = Join(folder, DEMO_CLUB_PICTURES[i]);
+        if (!SaveDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))
+            return Fail(error, "cannot write " + path);
+    }
 
     const struct {
         const char* name;

@@ -1,5 +1,6 @@
 // Every screen's gadget table: ids unique, every text worded in the language file, and, built on the
 // demo home, every gadget made and lying inside its window on the 800 x 600 screen.
+#include "editor/club_editor.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
 #include "editor/progress_window.h"
@@ -39,6 +40,7 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
+        {"club page", {&CLUB_PAGE_TABLE}, {}, CreateClubPageWindow},
     };
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
@@ -97,6 +99,10 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
         }
     // The texts the flows show besides their gadgets.
     for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457})
+        EXPECT_TRUE(Worded(text)) << text;
+    // The club editor's questions, messages, choices and chooser titles.
+    for (int text : {1, 6, 7, 8, 9, 12, 13, 21, 25, 26, 27, 28, 29, 36, 38, 41, 42, 54, 55, 56, 58, 64, 70, 82, 230, 231,
+                     423, 425, 428})
         EXPECT_TRUE(Worded(text)) << text;
 }
 
