@@ -7,6 +7,7 @@
 #include "editor/editor_messages.h"
 #include "editor/file_requester.h"
 #include "editor/list_dialog.h"
+#include "editor/picture_import.h"
 #include "editor/main_menu.h"
 #include "editor/progress_window.h"
 #include "menu/menu_system.h"
@@ -202,8 +203,40 @@ void ClubEditor::OnPictureChooser(Window* w, int id, int message, MenuParam para
 
 void ClubEditor::ImportPicture(Window* w)
 {
-    ShowMessage("%s: %s", GetText(25), "the picture import is not built yet.");
+    FileRequester requester(menu);
+    FileRequesterDescriptor request{};
+    CopyString(request.title, GetText(25));
+    CopyString(request.descriptions, GetText(26));
+    CopyString(request.patterns, GetText(27));
+    request.filterCount = 5;
+    char chosen[1024];
+    const int taken = requester.Run(&request, chosen, sizeof chosen, 40);
     menu->SetModalWindow(w);
+    if (!taken) return;
+    // The base name is cut so that the stored name, with "_64x64.spr", fits the record's field.
+    std::string base = BaseName(chosen);
+    const size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.resize(dot);
+    const size_t room = size_t(PICTURE_NAME_MAX) - strlen("_64x64");
+    if (base.size() > room) base.resize(room);
+    const int size = choosingSmall ? 32 : 64;
+    char target[1200];
+    FormatString(target, sizeof target, "%s\\%s%s_%dx%d.spr", HomePath, PictureFolder(choosingSmall), base.c_str(), size, size);
+    int answer = PICTURE_IMPORT_UNREADABLE;
+    if (IsPlainPictureName(base.c_str())) {
+        PictureImport import(menu->GetCanvas(), menu->GetFiles(), menu);
+        answer = import.Convert(chosen, target, sizeof target, size, size);
+        menu->SetModalWindow(w);
+    }
+    const char* written = BaseName(target);
+    if (answer == PICTURE_IMPORT_DONE && strlen(written) <= size_t(CLUB_FILE_NAME_MAX)) {
+        CopyString(choosingSmall ? smallPicture : bigPicture, sizeof bigPicture, written);
+    } else {
+        ShowMessage("%s", GetText(1));
+        menu->SetModalWindow(w);
+    }
+    markedRow = -1;
+    done = 1;
 }
 
 void ClubEditor::ChooseSound()
