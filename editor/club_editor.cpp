@@ -11,6 +11,7 @@
 #include "database/text_field.h"
 #include "editor/editor_globals.h"
 #include "editor/focus_chain.h"
+#include "editor/kit_designer.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
@@ -765,7 +766,13 @@ void ClubEditor::OnPage(Window* window, int id, int message, MenuParam param)
         case CLUB_CHOOSE_BIG: ChoosePicture(0); return;
         case CLUB_CHOOSE_SMALL: ChoosePicture(1); return;
         case CLUB_KIT_A:
-        case CLUB_KIT_B: ShowMessage("%s: %s", GetText(id == CLUB_KIT_A ? 328 : 304), "the kit designer is not built yet."); return;
+        case CLUB_KIT_B: {
+            KitDesigner* designer = new KitDesigner(menu, &kitA, &kitB, InputText(window, CLUB_NAME), id == CLUB_KIT_A);
+            designer->Run();
+            delete designer;
+            if (Window* page = Page()) menu->SetModalWindow(page);
+            return;
+        }
         case CLUB_SOUND:
             if (ScenarioMode) PlayOrStopSound();
             else ChooseSound();

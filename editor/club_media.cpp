@@ -83,7 +83,7 @@ void ClubEditor::ChoosePicture(int small)
     int id = -1;
     Window* w = CreatePictureChooserWindow(menu, &id);
     if (!w) return;
-    ListDialogOwner owner{this, 8};
+    ListDialogOwner owner{this, LIST_KIND_CLUB_PICTURES};
     w->userData = &owner;
     w->GadgetPrintf(LIST_TITLE, "%s", GetText(28));
     w->SetTextButtonText(LIST_PICTURE_ACTION, GetText(25));

@@ -548,7 +548,7 @@ int ClubEditor::AddPlayers()
     int id = -1;
     Window* w = CreatePlayerListWindow(menu, &id);
     if (!w) return 0;
-    ListDialogOwner owner{this, 1};
+    ListDialogOwner owner{this, LIST_KIND_CLUB_SQUAD};
     w->userData = &owner;
     w->SetButtonRepeat(LIST_UP);
     w->SetButtonRepeat(LIST_DOWN);
@@ -844,7 +844,7 @@ int ClubEditor::ChooseClub(const char* table, int32_t* recordIndex)
     int id = -1;
     Window* w = CreateClubListWindow(menu, &id);
     if (!w) return 0;
-    ListDialogOwner owner{this, 1};
+    ListDialogOwner owner{this, LIST_KIND_CLUB_SQUAD};
     w->userData = &owner;
     const std::vector<int32_t> noted = takingPlayers ? std::vector<int32_t>() : std::vector<int32_t>(squad, squad + squadCount);
     if (takingPlayers || ScenarioMode) w->HideGadget(LIST_ACTION);

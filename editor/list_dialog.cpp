@@ -3,6 +3,8 @@
 
 #include "core/strings.h"
 #include "editor/club_editor.h"
+#include "editor/kit_designer.h"
+#include "editor/league_editor.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -165,7 +167,7 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case 1: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
     default: break;
     }
 }
@@ -175,7 +177,7 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case 1: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
     default: break;
     }
 }
@@ -185,14 +187,29 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case 8: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_PICTURES: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
     default: break;
     }
 }
 
-// The owners of the picture list are the league editor, the kit designer and the exporter, which come
-// with their own screens; until then no owner opens this window.
-void PictureListCallback(Window*, MenuParam, int, MenuParam) {}
+
+void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case LIST_KIND_KIT_DESIGNS:
+        static_cast<KitDesigner*>(owner->owner)->OnDesignList(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CLUBS:
+        static_cast<LeagueEditor*>(owner->owner)->OnClubDialog(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CHOOSER:
+        static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
+    default: break;
+    }
+}
 
 void PlainListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {

@@ -59,9 +59,14 @@ enum ListDialogKind : int32_t {
     // exporter's club chooser.
     // PlainListCallback: 3 the scenario editor's league chooser, 4 its scenario chooser, and:
     LIST_KIND_START_SCENARIOS = 5,  // the start menu's scenario chooser
-    // PictureListCallback: 0 the league editor's club dialog, 1 the kit designer's design list, 2 the
-    // league editor's league chooser, 3 the exporter's league chooser.
-    // PictureChooserCallback: 7 the player editor's picture chooser, 8 the club editor's.
+    // PictureListCallback: 3 the exporter's league chooser, and:
+    LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add
+    LIST_KIND_KIT_DESIGNS = 1,     // the kit designer's design list
+    LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
+    // PlayerListCallback and ClubListCallback:
+    LIST_KIND_CLUB_SQUAD = 1,  // the club editor's player chooser and club chooser
+    // PictureChooserCallback: 7 the player editor's picture chooser, and:
+    LIST_KIND_CLUB_PICTURES = 8,  // the club editor's picture chooser
 };
 
 // The window's user data: the object that runs the list and which of its handlers serves it. It

@@ -48,6 +48,8 @@ int AddOne(Window* window, const ScreenGadget& row, int id, int y)
         window->SetInputHoverColor(id, row.colours[2]);
         window->SetInputCursorColor(id, row.colours[3]);
         return 1;
+    case GADGET_GRAPHIC:
+        return window->AddGraphic(id, row.x, y, row.size, int(row.colours[0]), int(row.colours[1])) ? 1 : 0;
     default: return 0;
     }
 }

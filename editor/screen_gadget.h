@@ -21,7 +21,8 @@ enum ScreenGadgetFlag : uint32_t {
 };
 
 // colours by kind: a Text's colour; a TextButton's normal, hover and selected caption; an Input's
-// normal, editing, hover and caret; a Slider's three fill parameters. count gadgets are made from one
+// normal, editing, hover and caret; a Slider's three fill parameters; a Graphic's height and bits per
+// pixel (its width is size). count gadgets are made from one
 // row, ids id, id + 1, ..., each step pixels below the one before.
 struct ScreenGadget {
     int32_t id;
@@ -68,6 +69,11 @@ constexpr ScreenGadget InputAt(int id, int x, int y, const char* font, int width
 {
     return {id, GADGET_INPUT, int16_t(x), int16_t(y), int16_t(width), NO_TEXT, font, nullptr, 0,
             {normal, editing, hover, caret}, 1, 0};
+}
+constexpr ScreenGadget GraphicAt(int id, int x, int y, int width, int height, int bitsPerPixel)
+{
+    return {id, GADGET_GRAPHIC, int16_t(x), int16_t(y), int16_t(width), NO_TEXT, nullptr, nullptr, 0,
+            {uint32_t(height), uint32_t(bitsPerPixel), 0, 0}, 1, 0};
 }
 // The row made count times, each step pixels lower.
 constexpr ScreenGadget Repeated(ScreenGadget row, int count, int step)

@@ -8,8 +8,10 @@
 #include "gfx/sprite.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/demo_art_faces.h"
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
+#include "tools/demo_art_kits.h"
 #include "tools/demo_kits.h"
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
@@ -131,7 +133,7 @@ DemoArt DrawClubCrest(int size, uint32_t colour, uint32_t trim)
 const char* const DEMO_CLUB_PICTURES[] = {"pics\\teams\\big\\lions_64x64.spr", "pics\\teams\\big\\eagles_64x64.spr",
                                           "pics\\teams\\small\\lions_32x32.spr", "pics\\teams\\small\\eagles_32x32.spr"};
 const int DEMO_CLUB_PICTURE_COUNT = 4;
-const char DEMO_IMPORT_PICTURE[] = "pics\\crest.bmp";
+const char DEMO_IMPORT_PICTURE[] = "pictures\\samples\\crest.bmp";
 
 const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
 const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);
@@ -202,7 +204,9 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
-    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error)) return 0;
+    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
+        !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
+        return 0;
     for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
         std::string path = Join(folder, DEMO_CLUB_PICTURES[i]);
         if (!SaveDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))

@@ -228,6 +228,12 @@ int DemoKitDesigns(int part)
 
 const char* DemoKitFileName(int part) { return kFileNames[part]; }
 
+uint32_t DemoKitColour(int part, int design, int trim)
+{
+    const Colours& c = kColours[part][design - 1][0];
+    return trim ? c.trim : c.main;
+}
+
 std::string MakeDemoKitConfig(int part)
 {
     const char* crlf = "\r\n";

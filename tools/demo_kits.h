@@ -16,6 +16,9 @@ constexpr int DEMO_KIT_GREEN_DESIGN = 4;
 // The pure green shirt: full green, blue 1, so that the engine does not take it for its transparent key.
 constexpr uint32_t DEMO_KIT_GREEN = 0x00FF01;
 
+// The main and the trim colour (0x00RRGGBB) of a design's first subdesign.
+uint32_t DemoKitColour(int part, int design, int trim);
+
 // "shirtdata.cfg" and the others, by part.
 const char* DemoKitFileName(int part);
 // The configuration file's text, lines ending in CR LF.
