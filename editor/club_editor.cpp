@@ -612,7 +612,12 @@ int ClubEditor::AskSave()
 int ClubEditor::IsModified()
 {
     Window* w = Page();
-    if (int32_t(snapshot.squadCount) != squadCount && squadChanged) return 1;
+    // A squad of the same size with other players is a change too: it would be left unsaved silently.
+    if (squadChanged) {
+        if (int32_t(snapshot.squadCount) != squadCount) return 1;
+        for (int i = 0; i < squadCount; i++)
+            if (std::find(std::begin(savedSquad), std::end(savedSquad), squad[i]) == std::end(savedSquad)) return 1;
+    }
     if (!(kitA == snapshot.kitA) || !(kitB == snapshot.kitB)) return 1;
     if (!TextFieldEquals(snapshot.text2, sizeof snapshot.text2, text2) ||
         !TextFieldEquals(snapshot.soundName, sizeof snapshot.soundName, soundName) ||

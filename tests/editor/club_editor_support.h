@@ -28,6 +28,8 @@ struct PlayerSpec {
     int32_t clubId = -1;  // -1: free
     int listIndex = 0;    // the position's list index
     int skill = 50;
+    int code = -1;            // a position code in place of the list index's
+    int storedStrength = -1;  // -1: the strength the skills give
 };
 
 struct ClubSpec {
@@ -43,13 +45,14 @@ inline std::vector<uint8_t> PlayerBytes(const PlayerSpec& s)
 {
     Player p;
     CopyString(p.name, s.name.c_str());
-    p.positionCode = int32_t(ListIndexToPosition(uint32_t(s.listIndex)));
+    p.positionCode = s.code >= 0 ? s.code : int32_t(ListIndexToPosition(uint32_t(s.listIndex)));
     for (double& k : p.skills) k = s.skill;
     PlayerRecord rec;
     EncodePlayerRecord(&rec, &p);
     rec.hasClub = s.clubId == -1 ? 0 : 1;
     rec.clubId = s.clubId;
     rec.listedPosition = uint32_t(p.positionCode);
+    if (s.storedStrength >= 0) rec.strength = uint32_t(s.storedStrength);
     ByteWriter w;
     WritePlayerRecord(rec, w);
     return w.Bytes();
