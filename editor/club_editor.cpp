@@ -196,6 +196,17 @@ int ReadHeldRecord(const std::vector<uint8_t>& raw, ClubRecord* out)
     return ReadClubRecord(copy.data(), copy.size(), out);
 }
 
+// A row of the range table as the page shows it.
+const char* RangeText(int row, char* out, size_t size)
+{
+    const RangeRow& range = RangeTable[std::clamp(row, 0, RANGE_COUNT - 1)];
+    char low[FORMAT_THOUSANDS_SIZE], high[FORMAT_THOUSANDS_SIZE];
+    FormatThousands(int(range.low), low, false);
+    FormatThousands(int(range.high), high, false);
+    if (range.low == range.high) return FormatString(out, size, "%s", high);
+    return FormatString(out, size, "%s-%s", low, high);
+}
+
 void SaveFailed() { ShowMessage("%s", "The club could not be written to its table; it is not saved."); }
 
 }  // namespace
@@ -671,13 +682,7 @@ void ClubEditor::Refresh()
     if (!w) return;
     SortSquad();
     char text[64];
-    const RangeRow& range = RangeTable[std::clamp(rangeIndex, 0, RANGE_COUNT - 1)];
-    char low[FORMAT_THOUSANDS_SIZE], high[FORMAT_THOUSANDS_SIZE];
-    FormatThousands(int(range.low), low, false);
-    FormatThousands(int(range.high), high, false);
-    if (range.low == range.high) FormatString(text, sizeof text, "%s", high);
-    else FormatString(text, sizeof text, "%s-%s", low, high);
-    w->SetTextButtonText(CLUB_RANGE, text);
+    w->SetTextButtonText(CLUB_RANGE, RangeText(rangeIndex, text, sizeof text));
     w->SetInputText(CLUB_TEXT2, text2);
     w->SetTextButtonText(CLUB_OPTION, GetText(230 + std::clamp(option, 0, 1)));
     w->GadgetPrintf(CLUB_RATING, "%d", rating);
@@ -790,14 +795,7 @@ void ClubEditor::OnPage(Window* window, int id, int message, MenuParam param)
             openPopup = CLUB_RANGE;
             static char texts[RANGE_COUNT][48];
             const char* items[RANGE_COUNT + 1];
-            for (int i = 0; i < RANGE_COUNT; i++) {
-                char low[FORMAT_THOUSANDS_SIZE], high[FORMAT_THOUSANDS_SIZE];
-                FormatThousands(int(RangeTable[i].low), low, false);
-                FormatThousands(int(RangeTable[i].high), high, false);
-                if (RangeTable[i].low == RangeTable[i].high) FormatString(texts[i], sizeof texts[i], "%s", high);
-                else FormatString(texts[i], sizeof texts[i], "%s-%s", low, high);
-                items[i] = texts[i];
-            }
+            for (int i = 0; i < RANGE_COUNT; i++) items[i] = RangeText(i, texts[i], sizeof texts[i]);
             items[RANGE_COUNT] = nullptr;
             ShowChoiceList(menu, window, items, -1);
             return;

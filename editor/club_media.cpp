@@ -44,8 +44,6 @@ const char* BaseName(const char* path)
     return base;
 }
 
-int ListScroll(Window* w) { return std::max(0, w->GetSliderPos(LIST_SCROLL, 0)); }
-
 void CopyFailed(const char* name)
 {
     ShowMessage("The sound %s could not be copied into \"sfx\"; the club keeps its sound.", name);
@@ -99,7 +97,7 @@ void ClubEditor::ChoosePicture(int small)
     FillPictureRows(w);
     RunModal(menu, w, &done);
     done = 0;
-    const int scroll = ListScroll(w);
+    const int scroll = ListScrollValue(w);
     menu->DeleteWindow(w);
     if (markedRow != -1) {
         const size_t entry = size_t(scroll + markedRow);
@@ -115,17 +113,7 @@ void ClubEditor::ChoosePicture(int small)
 
 void ClubEditor::FillPictureRows(Window* w)
 {
-    const int count = int(pictureNames.size());
-    const int scroll = SetListScroll(w, count, ListScroll(w));
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const int k = scroll + r;
-        if (k >= count) {
-            w->HideGadget(LIST_ROW_FIRST + r);
-            continue;
-        }
-        w->ShowGadget(LIST_ROW_FIRST + r);
-        w->SetTextButtonText(LIST_ROW_FIRST + r, pictureNames[size_t(k)].c_str());
-    }
+    FillListRows(w, int(pictureNames.size()), [this](int k) { return pictureNames[size_t(k)].c_str(); });
 }
 
 void ClubEditor::ShowPreview(Window* w, const char* folder, const char* name, int small)
@@ -140,13 +128,6 @@ void ClubEditor::ShowPreview(Window* w, const char* folder, const char* name, in
     if (menu->GetSprite(path.c_str(), 0, &previewSprite)) w->SetStaticImage(LIST_PICTURE, previewSprite.sprite);
 }
 
-void MarkListRow(Window* window, int index)
-{
-    if (!window) return;
-    const int scroll = ListScroll(window);
-    for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, scroll + r == index);
-}
-
 void ClubEditor::OnPictureChooser(Window* w, int id, int message, MenuParam param)
 {
     if (!w) return;
@@ -157,19 +138,11 @@ void ClubEditor::OnPictureChooser(Window* w, int id, int message, MenuParam para
         markedRow = pictureRow >= 0 && pictureRow < LIST_ROWS && pictureRow < count ? pictureRow : -1;
         if (markedRow == -1) return;
         w->SetTextButtonState(LIST_ROW_FIRST + markedRow, 1);
-        ShowPreview(w, folder, pictureNames[size_t(ListScroll(w) + markedRow)].c_str(), choosingSmall);
+        ShowPreview(w, folder, pictureNames[size_t(ListScrollValue(w) + markedRow)].c_str(), choosingSmall);
         return;
     }
-    if ((message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) ||
-        ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL)) {
-        int minimum = 0, maximum = 0;
-        w->GetSliderRange(LIST_SCROLL, &minimum, &maximum);
-        const int top = std::max({0, minimum, maximum});
-        int v = ListScroll(w);
-        if (id == LIST_UP) v--;
-        else if (id == LIST_DOWN) v++;
-        else v = int(param);
-        w->SetSliderPos(LIST_SCROLL, std::clamp(v, 0, top), 0);
+    if (IsListScroll(id, message)) {
+        ScrollList(w, id, message, param);
         FillPictureRows(w);
         MarkListRow(w, pictureRow);
         return;
@@ -177,7 +150,7 @@ void ClubEditor::OnPictureChooser(Window* w, int id, int message, MenuParam para
     if (message != MM_BUTTON) return;
     if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
         const int r = id - LIST_ROW_FIRST;
-        const int k = ListScroll(w) + r;
+        const int k = ListScrollValue(w) + r;
         if (k >= count) return;
         markedRow = r;
         pictureRow = k;

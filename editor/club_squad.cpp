@@ -149,24 +149,15 @@ int SelectedRow(Window* w, int first, int count)
     return -1;
 }
 
-int ListScroll(Window* w) { return std::max(0, w->GetSliderPos(LIST_SCROLL, 0)); }
-
-void ScrollBy(Window* w, int id, int message, MenuParam param)
+// Takes a filter's pop-up choice: the toggle on, the code and its caption; 0 when it was taken already.
+int TakeFilterChoice(Window* w, int toggle, int popup, int code, const char* caption, int32_t* filter, int32_t* current)
 {
-    int minimum = 0, maximum = 0;
-    w->GetSliderRange(LIST_SCROLL, &minimum, &maximum);
-    const int top = std::max({0, minimum, maximum});
-    int v = ListScroll(w);
-    if (id == LIST_UP) v--;
-    else if (id == LIST_DOWN) v++;
-    else if (message == MM_SLIDER || message == MM_SLIDER_CHANGED) v = int(param);
-    w->SetSliderPos(LIST_SCROLL, std::clamp(v, 0, top), 0);
-}
-
-bool IsScroll(int id, int message)
-{
-    return (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) ||
-           ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL);
+    if (code == *current && w->IsTextButtonSelected(toggle)) return 0;
+    w->SetTextButtonState(toggle, 1);
+    *filter = 1;
+    *current = code;
+    w->SetTextButtonText(popup, caption);
+    return 1;
 }
 
 void DeselectRows(Window* w)
@@ -498,16 +489,7 @@ void ClubEditor::FillPlayerRows(Window* w)
     const int count = int(rowEntries.size());
     rowMarks.resize(size_t(count), -1);
     chosenIds.resize(size_t(count), -1);
-    const int scroll = SetListScroll(w, count, ListScroll(w));
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const int k = scroll + r;
-        if (k >= count) {
-            w->HideGadget(LIST_ROW_FIRST + r);
-            continue;
-        }
-        w->ShowGadget(LIST_ROW_FIRST + r);
-        w->SetTextButtonText(LIST_ROW_FIRST + r, playerList[size_t(rowEntries[size_t(k)])].player.name);
-    }
+    FillListRows(w, count, [this](int k) { return playerList[size_t(rowEntries[size_t(k)])].player.name; });
 }
 
 void ClubEditor::FilterPlayerList(Window* w, int nationFlag, int positionFlag)
@@ -597,7 +579,7 @@ int ClubEditor::AddPlayers()
 
 void ClubEditor::RefreshDialogMarks(Window* w, int count)
 {
-    const int scroll = ListScroll(w);
+    const int scroll = ListScrollValue(w);
     for (int r = 0; r < LIST_ROWS; r++) {
         const int k = scroll + r;
         if (k < count && k < int(rowMarks.size())) w->SetTextButtonState(LIST_ROW_FIRST + r, rowMarks[size_t(k)] != -1);
@@ -614,8 +596,8 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
         markedRow = -1;
         FilterPlayerList(w, listNationFilter, listPositionFilter);
     };
-    if (IsScroll(id, message)) {
-        ScrollBy(w, id, message, param);
+    if (IsListScroll(id, message)) {
+        ScrollList(w, id, message, param);
         FillPlayerRows(w);
         RefreshDialogMarks(w, int(rowEntries.size()));
         return;
@@ -623,29 +605,22 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
     if (message == MM_ENDRCLICK) {
         if (openPopup == LIST_POSITION_POPUP) {
             const int code = int(ListIndexToPosition(uint32_t(id)));
-            if (code == listPositionCode && w->IsTextButtonSelected(LIST_POSITION_FILTER)) return;
-            w->SetTextButtonState(LIST_POSITION_FILTER, 1);
-            listPositionFilter = 1;
-            listPositionCode = code;
-            w->SetTextButtonText(LIST_POSITION_POPUP, PositionName(code));
-            reset();
+            if (TakeFilterChoice(w, LIST_POSITION_FILTER, LIST_POSITION_POPUP, code, PositionName(code),
+                                 &listPositionFilter, &listPositionCode))
+                reset();
         } else if (openPopup == LIST_NATION_POPUP) {
             const int nation = NationFromSortedPosition(id);
-            if (nation < 0) return;
             const int code = nation + FIRST_NATION_CODE;
-            if (code == listNationCode && w->IsTextButtonSelected(LIST_NATION_FILTER)) return;
-            w->SetTextButtonState(LIST_NATION_FILTER, 1);
-            listNationFilter = 1;
-            listNationCode = code;
-            w->SetTextButtonText(LIST_NATION_POPUP, NationName(code));
-            reset();
+            if (nation >= 0 && TakeFilterChoice(w, LIST_NATION_FILTER, LIST_NATION_POPUP, code, NationName(code),
+                                                &listNationFilter, &listNationCode))
+                reset();
         }
         return;
     }
     if (message != MM_BUTTON) return;
     if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
         const int r = id - LIST_ROW_FIRST;
-        const int k = ListScroll(w) + r;
+        const int k = ListScrollValue(w) + r;
         if (k >= offered) return;
         const bool selected = w->IsTextButtonSelected(id);
         if (selected) {
@@ -787,17 +762,7 @@ void ClubEditor::TakePlayers()
 
 void ClubEditor::FillClubRows(Window* w)
 {
-    const int count = int(chooserEntries.size());
-    const int scroll = SetListScroll(w, count, ListScroll(w));
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const int k = scroll + r;
-        if (k >= count) {
-            w->HideGadget(LIST_ROW_FIRST + r);
-            continue;
-        }
-        w->ShowGadget(LIST_ROW_FIRST + r);
-        w->SetTextButtonText(LIST_ROW_FIRST + r, chooserEntries[size_t(k)].name);
-    }
+    FillListRows(w, int(chooserEntries.size()), [this](int k) { return chooserEntries[size_t(k)].name; });
 }
 
 void ClubEditor::FilterClubList(Window* w, int nationFlag)
@@ -898,8 +863,8 @@ void ClubEditor::OnClubChooser(Window* w, int id, int message, MenuParam param)
         if (w->GetGadgetPos(LIST_PICTURE, &x, &y)) w->MoveGadget(LIST_PICTURE, x - 2, y - 2);
         return;
     }
-    if (IsScroll(id, message)) {
-        ScrollBy(w, id, message, param);
+    if (IsListScroll(id, message)) {
+        ScrollList(w, id, message, param);
         FillClubRows(w);
         RefreshDialogMarks(w, count);
         return;
@@ -907,20 +872,16 @@ void ClubEditor::OnClubChooser(Window* w, int id, int message, MenuParam param)
     if (message == MM_ENDRCLICK) {
         if (openPopup != LIST_NATION_POPUP) return;
         const int nation = NationFromSortedPosition(id);
-        if (nation < 0) return;
         const int code = nation + FIRST_NATION_CODE;
-        if (code == chooserNationCode && w->IsTextButtonSelected(CLUB_LIST_NATION_FILTER)) return;
-        w->SetTextButtonState(CLUB_LIST_NATION_FILTER, 1);
-        chooserNationFilter = 1;
-        chooserNationCode = code;
-        w->SetTextButtonText(LIST_NATION_POPUP, NationName(code));
-        reset();
+        if (nation >= 0 && TakeFilterChoice(w, CLUB_LIST_NATION_FILTER, LIST_NATION_POPUP, code, NationName(code),
+                                            &chooserNationFilter, &chooserNationCode))
+            reset();
         return;
     }
     if (message != MM_BUTTON) return;
     if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
         const int r = id - LIST_ROW_FIRST;
-        const int k = ListScroll(w) + r;
+        const int k = ListScrollValue(w) + r;
         if (k >= count) return;
         std::fill(rowMarks.begin(), rowMarks.end(), -1);
         markedRow = r;

@@ -256,6 +256,35 @@ void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, 
     menu->OpenPopup(window, items, nullptr, POPUP_AT_MOUSE, POPUP_AT_MOUSE);
 }
 
+int ListScrollValue(Window* window) { return window ? std::max(0, window->GetSliderPos(LIST_SCROLL, 0)) : 0; }
+
+int IsListScroll(int id, int message)
+{
+    return (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) ||
+           ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL);
+}
+
+void ScrollList(Window* window, int id, int message, MenuParam param)
+{
+    if (!window) return;
+    int minimum = 0, maximum = 0;
+    window->GetSliderRange(LIST_SCROLL, &minimum, &maximum);
+    // The range runs downwards, from count - 14 at the bottom to 0 at the top.
+    const int last = std::max({0, minimum, maximum});
+    int value = ListScrollValue(window);
+    if (id == LIST_UP) value--;
+    else if (id == LIST_DOWN) value++;
+    else if (message == MM_SLIDER || message == MM_SLIDER_CHANGED) value = int(param);
+    window->SetSliderPos(LIST_SCROLL, std::clamp(value, 0, last), 0);
+}
+
+void MarkListRow(Window* window, int index)
+{
+    if (!window) return;
+    const int scroll = ListScrollValue(window);
+    for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, scroll + r == index);
+}
+
 int CompareListEntries(const void* a, const void* b)
 {
     return CompareNoCase(static_cast<const char*>(a) + LIST_ENTRY_NAME_OFFSET,
