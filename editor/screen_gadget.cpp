@@ -23,7 +23,8 @@ int AddOne(Window* window, const ScreenGadget& row, int id, int y)
         if (!window->AddAnimation(id, row.x, y, row.sprite)) return 0;
         window->PlayStaticAnimation(id, 0);
         return 1;
-    case GADGET_BUTTON: return window->AddButton(id, row.x, y, row.sprite, BUTTON_PUSH, 0);
+    case GADGET_BUTTON:
+        return window->AddButton(id, row.x, y, row.sprite, row.flags & SG_TOGGLE ? BUTTON_TOGGLE : BUTTON_PUSH, 0);
     case GADGET_TEXT:
         if (!window->AddText(id, row.x, y, row.font, RowText(row))) return 0;
         window->SetTextColor(id, row.colours[0]);
