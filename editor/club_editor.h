@@ -193,6 +193,9 @@ public:
     // Stops the club sound the user started.
     void StopSound();
 
+    // Loads the stored club at the index of the open table (mode 0) into the editor and its page, its
+    // squad held to 99 players found in the player list; 0 when the record cannot be read.
+    int LoadRecord(RecordFile* table, int index, int matchIds);
     // The listed player with the id, or null.
     ClubPlayerEntry* FindListed(int32_t playerId);
     Window* Page() const;
@@ -247,8 +250,6 @@ private:
     void BuildPage(int resetMarks);
     void ResetFields();
     void TakeDefaultsSnapshot();
-    // Loads the record at the index of the open table into the page; 0 when it cannot be read.
-    int LoadRecord(RecordFile* table, int index, int matchIds);
     void BuildSquadFromRecord(const ClubRecord& record, int matchIds);
     void ClosePage();
     void ShowSquadRows();

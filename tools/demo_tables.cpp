@@ -33,16 +33,15 @@ const DemoPlayer kPlayers[] = {
 };
 constexpr int CLUB_ID = 1;
 
-int Write(const char* folder, const char* table, const char* header, const std::vector<TableRecord>& records)
+int Write(const char* folder, const char* table, const std::vector<uint8_t>& bytes)
 {
-    const std::vector<uint8_t> bytes = BuildRecordFileBytes(header, RECORD_FILE_VERSION, records);
     std::string path = std::string(folder) + "\\" + table + ".twk";
     return platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 }  // namespace
 
-int WriteDemoTables(const char* folder, std::string* error)
+void BuildDemoTables(std::vector<uint8_t>* playerBytes, std::vector<uint8_t>* clubBytesOut)
 {
     std::vector<TableRecord> players;
     ClubRecord club{};
@@ -82,8 +81,15 @@ int WriteDemoTables(const char* folder, std::string* error)
     club.averageStrength = uint16_t(club.squadCount ? sum / club.squadCount : 0);
     ByteWriter clubBytes;
     WriteClubRecord(club, clubBytes);
-    if (!Write(folder, PLAYER_TABLE, PLAYER_TABLE_HEADER, players) ||
-        !Write(folder, CLUB_TABLE, CLUB_TABLE_HEADER, {{CLUB_ID, clubBytes.Bytes()}})) {
+    *playerBytes = BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players);
+    *clubBytesOut = BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, {{CLUB_ID, clubBytes.Bytes()}});
+}
+
+int WriteDemoTables(const char* folder, std::string* error)
+{
+    std::vector<uint8_t> players, clubs;
+    BuildDemoTables(&players, &clubs);
+    if (!Write(folder, PLAYER_TABLE, players) || !Write(folder, CLUB_TABLE, clubs)) {
         if (error) *error = std::string("cannot write the tables into ") + folder;
         return 0;
     }

@@ -152,11 +152,11 @@ TEST_F(ClubSquadTest, SavedSquadHoldsItsPlayersInOrder)
 // remove exactly the marked players, whose records are freed at once.
 TEST_F(ClubSquadTest, RowsScrollAndMarksRemoveTheMarkedPlayers)
 {
-    std::vector<PlayerSpec> players = Numbered(1, 20, 1);
+    std::vector<PlayerSpec> players = Numbered(1, 16, 1);
     const std::vector<PlayerSpec> fifteen = Numbered(21, 15, 2);
     players.insert(players.end(), fifteen.begin(), fifteen.end());
     WritePlayers(players);
-    WriteClubs({ClubOf(1, "Twenty", Numbered(1, 20, 1)), ClubOf(2, "Fifteen", fifteen)});
+    WriteClubs({ClubOf(1, "Sixteen", Numbered(1, 16, 1)), ClubOf(2, "Fifteen", fifteen)});
     bool arrows15 = true;
     {
         ClubEditor editor(menu.get());
@@ -168,15 +168,16 @@ TEST_F(ClubSquadTest, RowsScrollAndMarksRemoveTheMarkedPlayers)
     user.Reset();
     ClubEditor editor(menu.get());
     int range = -1;
-    bool arrows20 = false;
+    bool arrows16 = false;
     std::vector<std::string> rows;
     user.Then(user.On(CLUB_LEAVE, [&](Window* w) {
         int minimum = 0, maximum = 0;
         w->GetSliderRange(CLUB_SQUAD_SCROLL, &minimum, &maximum);
         range = std::max(minimum, maximum);
-        arrows20 = w->IsGadgetVisible(CLUB_SQUAD_DOWN);
+        arrows16 = w->IsGadgetVisible(CLUB_SQUAD_DOWN);
     }));
-    for (int i = 0; i < 3; i++) user.Then(user.Click(CLUB_SQUAD_DOWN));
+    // Down twice: the second stops at the end of the range.
+    for (int i = 0; i < 2; i++) user.Then(user.Click(CLUB_SQUAD_DOWN));
     user.Then(user.On(CLUB_LEAVE, [&](Window* w) { rows = SquadNames(w); }));
     user.Then(user.Click(CLUB_ROW_MARK + 0));
     user.Then(user.Click(CLUB_ROW_MARK + 2));
@@ -187,18 +188,18 @@ TEST_F(ClubSquadTest, RowsScrollAndMarksRemoveTheMarkedPlayers)
     editor.EditClub(1);
     Finish();
     EXPECT_FALSE(arrows15);
-    EXPECT_TRUE(arrows20);
-    EXPECT_EQ(range, 5);
+    EXPECT_TRUE(arrows16);
+    EXPECT_EQ(range, 1);
     ASSERT_EQ(rows.size(), 15u);
-    EXPECT_EQ(rows[0], "P04");
+    EXPECT_EQ(rows[0], "P02");
     const ClubRecord rec = Decoded(*ClubWithId(Clubs(), 1));
-    EXPECT_EQ(rec.squadCount, 18u);
+    EXPECT_EQ(rec.squadCount, 14u);
     const std::vector<uint32_t> ids = SquadIds(rec);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 2u), 0);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 4u), 0);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 6u), 0);
-    EXPECT_EQ(PlayerOf(4).hasClub, 0u);
-    EXPECT_EQ(PlayerOf(6).clubId, -1);
-    EXPECT_EQ(PlayerOf(5).clubId, 1);
+    EXPECT_EQ(PlayerOf(2).hasClub, 0u);
+    EXPECT_EQ(PlayerOf(4).clubId, -1);
+    EXPECT_EQ(PlayerOf(3).clubId, 1);
 }
 
 // A removed player gets the club back when it is left unsaved, also after players were taken from
