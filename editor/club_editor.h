@@ -104,8 +104,6 @@ constexpr int CLUB_FILE_NAME_MAX = 39;
 constexpr int64_t MAX_SOUND_SIZE = 52428800;
 constexpr int SOUND_COPY_BLOCK = 4096;
 constexpr char DEFAULT_CLUB_SOUND[] = "frei.wav";
-constexpr char BIG_CLUB_PICTURE_FOLDER[] = "pics\\teams\\big\\";
-constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
 // A club that cannot be saved: its table cannot give it an id.
 constexpr int32_t NO_CLUB_ID = -1;
 

@@ -11,7 +11,8 @@
 #include "editor/editor_globals.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
-#include "editor/editor_messages.h"
+#include "editor/focus_chain.h"
+#include "editor/player_editor.h"
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
@@ -28,9 +29,9 @@
 namespace {
 
 // Offsets of the player record's fields the squad writes.
-constexpr size_t PLAYER_HAS_CLUB = 134;
-constexpr size_t PLAYER_CLUB_ID = 138;
-constexpr size_t PLAYER_STRENGTH = 274;
+constexpr size_t STORED_HAS_CLUB = 134;
+constexpr size_t STORED_CLUB_ID = 138;
+constexpr size_t STORED_STRENGTH = 274;
 constexpr size_t CLUB_COUNT = 202;
 constexpr size_t CLUB_AVERAGE = 206;
 // The player list orders by this much of a name.
@@ -109,9 +110,9 @@ int WritePlayerClub(int32_t playerId, int flag, int32_t clubId)
     if (!read) return 0;
     const uint32_t has = flag ? 1u : 0u;
     const int32_t club = flag ? clubId : -1;
-    if (GetU32(raw, PLAYER_HAS_CLUB) == has && int32_t(GetU32(raw, PLAYER_CLUB_ID)) == club) return 1;
-    PutU32(raw, PLAYER_HAS_CLUB, has);
-    PutU32(raw, PLAYER_CLUB_ID, uint32_t(club));
+    if (GetU32(raw, STORED_HAS_CLUB) == has && int32_t(GetU32(raw, STORED_CLUB_ID)) == club) return 1;
+    PutU32(raw, STORED_HAS_CLUB, has);
+    PutU32(raw, STORED_CLUB_ID, uint32_t(club));
     if (!table.Open(path, RecordFile::MODE_UPDATE)) return 0;
     const int written = table.WriteAt(i, raw.data(), uint32_t(raw.size()));
     return table.Close() && written;
@@ -436,7 +437,7 @@ void ClubEditor::UpdateClubAverage(int32_t id)
             const int i = players.IndexOfId(int(EntryId(raw, e)));
             std::vector<uint8_t> player;
             if (i >= 0 && ReadRaw(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
-                sum += GetU32(player, PLAYER_STRENGTH);
+                sum += GetU32(player, STORED_STRENGTH);
         }
         players.Close();
     }
@@ -649,7 +650,7 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
         }
         const ClubPlayerEntry& p = playerList[size_t(rowEntries[size_t(k)])];
         chosenIds[size_t(k)] = p.playerId;
-        w->SetStaticSprite(LIST_PICTURE, PicturePath("pics\\player\\", p.player.picture, NO_PLAYER_PICTURE).c_str());
+        w->SetStaticSprite(LIST_PICTURE, PicturePath(PLAYER_PICTURE_FOLDER, p.player.picture, NO_PLAYER_PICTURE).c_str());
         return;
     }
     switch (id) {
@@ -991,7 +992,16 @@ void ClubEditor::OnSquadButton(Window* w, int id)
         if (k <= MAX_SQUAD) rowMarksSquad[k] = 0;
         const ClubPlayerEntry* p = k < squadCount ? FindListed(squad[k]) : nullptr;
         if (!p) return;
-        ReportMissingPart(372);
+        const int recordIndex = p->recordIndex;
+        menu->HideWindow(windowId);
+        PlayerEditor* editor = new PlayerEditor(menu);
+        editor->EditPlayer(recordIndex);
+        delete editor;
+        menu->ShowWindow(windowId);
+        if (Window* page = Page()) {
+            menu->SetModalWindow(page);
+            if (GlobalFocusChain) GlobalFocusChain->SetCurrentWindow(page);
+        }
         ResolveSquad();
         return;
     }

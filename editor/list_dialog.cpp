@@ -6,6 +6,7 @@
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
 #include "editor/scenario_editor.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -168,6 +169,7 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
     case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
     default: break;
     }
@@ -178,6 +180,7 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
     case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
     default: break;
     }
@@ -192,7 +195,6 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
     default: break;
     }
 }
-
 
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {

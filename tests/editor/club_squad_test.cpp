@@ -2,6 +2,7 @@
 // and rows, removing, adding and taking players with the players' records following, the club chooser's
 // delete, and squads read back from stored records that no longer match their players.
 #include "club_editor_support.h"
+#include "editor/player_editor.h"
 #include "menu/text_button.h"
 
 #include <gtest/gtest.h>
@@ -452,4 +453,38 @@ TEST_F(ClubSquadTest, StoredSquadsThatNoLongerMatch)
     for (const Seen& s : seen) EXPECT_EQ(s.modified, 0);
     EXPECT_EQ(FileBytes(TablePath(CLUB_TABLE)), clubs);
     EXPECT_EQ(FileBytes(TablePath(PLAYER_TABLE)), stored);
+}
+
+// A marked squad player opens in the player editor, the page coming back after it with the squad
+// found again; two marked players are refused with text 36.
+TEST_F(ClubSquadTest, EditPlayerOpensTheMarkedOne)
+{
+    const std::vector<PlayerSpec> players = {{1, "Anna", 1}, {2, "Bert", 1}};
+    WritePlayers(players);
+    WriteClubs({ClubOf(1, "Home", players)});
+    std::string said, edited;
+    int afterwards = -1;
+    ClubEditor editor(menu.get());
+    user.Then(user.Click(CLUB_ROW_MARK));
+    user.Then(user.Click(CLUB_ROW_MARK + 1));
+    user.Then(user.Click(CLUB_EDIT_PLAYER));
+    user.Then(Reply(&said, 0));
+    user.Then(user.Click(CLUB_ROW_MARK));
+    user.Then(user.Click(CLUB_EDIT_PLAYER));
+    user.Then(user.On(PLAYER_BACK, [&](Window* w) {
+        const char* name = w->GetInputText(PLAYER_NAME);
+        edited = name ? name : "";
+    }));
+    user.Then(user.Click(PLAYER_BACK));
+    user.Then(user.On(CLUB_LEAVE, [&](Window* w) {
+        afterwards = editor.squadCount;
+        EXPECT_TRUE(w->visible);
+        EXPECT_FALSE(w->IsTextButtonSelected(CLUB_ROW_MARK));
+    }));
+    user.Then(user.Click(CLUB_LEAVE));
+    editor.EditClub(1);
+    Finish();
+    EXPECT_EQ(said, GetText(36));
+    EXPECT_EQ(edited, "Bert");
+    EXPECT_EQ(afterwards, 2);
 }
