@@ -44,6 +44,19 @@ const char* BaseName(const char* path)
     return base;
 }
 
+// A file requester of the language texts' title, filter descriptions and patterns: 1 with the path.
+int ChooseFile(MenuSystem* menu, int title, int descriptions, int patterns, int filters, char* path, int size,
+               int maxName)
+{
+    FileRequester requester(menu);
+    FileRequesterDescriptor request{};
+    CopyString(request.title, GetText(title));
+    CopyString(request.descriptions, GetText(descriptions));
+    CopyString(request.patterns, GetText(patterns));
+    request.filterCount = filters;
+    return requester.Run(&request, path, size, maxName);
+}
+
 void CopyFailed(const char* name)
 {
     ShowMessage("The sound %s could not be copied into \"sfx\"; the club keeps its sound.", name);
@@ -176,14 +189,8 @@ void ClubEditor::OnPictureChooser(Window* w, int id, int message, MenuParam para
 
 void ClubEditor::ImportPicture(Window* w)
 {
-    FileRequester requester(menu);
-    FileRequesterDescriptor request{};
-    CopyString(request.title, GetText(25));
-    CopyString(request.descriptions, GetText(26));
-    CopyString(request.patterns, GetText(27));
-    request.filterCount = 5;
     char chosen[1024];
-    const int taken = requester.Run(&request, chosen, sizeof chosen, 40);
+    const int taken = ChooseFile(menu, 25, 26, 27, 5, chosen, sizeof chosen, 40);
     menu->SetModalWindow(w);
     if (!taken) return;
     // The base name is cut so that the stored name, with "_64x64.spr", fits the record's field.
@@ -214,15 +221,9 @@ void ClubEditor::ImportPicture(Window* w)
 
 void ClubEditor::ChooseSound()
 {
-    FileRequester requester(menu);
-    FileRequesterDescriptor request{};
-    CopyString(request.title, GetText(409));
-    CopyString(request.descriptions, GetText(54));
-    CopyString(request.patterns, GetText(55));
-    request.filterCount = 1;
     char chosen[1024];
     // The record's 40 bytes hold a name of 39 characters.
-    if (!requester.Run(&request, chosen, sizeof chosen, CLUB_FILE_NAME_MAX)) return;
+    if (!ChooseFile(menu, 409, 54, 55, 1, chosen, sizeof chosen, CLUB_FILE_NAME_MAX)) return;
     const char* name = BaseName(chosen);
     if (!*name || strlen(name) > size_t(CLUB_FILE_NAME_MAX)) return;
     char target[1200];

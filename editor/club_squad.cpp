@@ -168,6 +168,14 @@ void DeselectRows(Window* w)
 
 const char* NationName(int code) { return GetText(NationTextNumber(IsNationCode(code) ? code : DEFAULT_NATION_CODE)); }
 
+// The nation pop-up's choice of the sorted position as a filter's choice.
+int TakeNationChoice(Window* w, int item, int toggle, int32_t* filter, int32_t* current)
+{
+    const int nation = NationFromSortedPosition(item);
+    const int code = nation + FIRST_NATION_CODE;
+    return nation >= 0 && TakeFilterChoice(w, toggle, LIST_NATION_POPUP, code, NationName(code), filter, current);
+}
+
 const char* PositionName(int code)
 {
     const int index = PositionToListIndex(uint32_t(code));
@@ -609,12 +617,9 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
             if (TakeFilterChoice(w, LIST_POSITION_FILTER, LIST_POSITION_POPUP, code, PositionName(code),
                                  &listPositionFilter, &listPositionCode))
                 reset();
-        } else if (openPopup == LIST_NATION_POPUP) {
-            const int nation = NationFromSortedPosition(id);
-            const int code = nation + FIRST_NATION_CODE;
-            if (nation >= 0 && TakeFilterChoice(w, LIST_NATION_FILTER, LIST_NATION_POPUP, code, NationName(code),
-                                                &listNationFilter, &listNationCode))
-                reset();
+        } else if (openPopup == LIST_NATION_POPUP &&
+                   TakeNationChoice(w, id, LIST_NATION_FILTER, &listNationFilter, &listNationCode)) {
+            reset();
         }
         return;
     }
@@ -871,11 +876,8 @@ void ClubEditor::OnClubChooser(Window* w, int id, int message, MenuParam param)
         return;
     }
     if (message == MM_ENDRCLICK) {
-        if (openPopup != LIST_NATION_POPUP) return;
-        const int nation = NationFromSortedPosition(id);
-        const int code = nation + FIRST_NATION_CODE;
-        if (nation >= 0 && TakeFilterChoice(w, CLUB_LIST_NATION_FILTER, LIST_NATION_POPUP, code, NationName(code),
-                                            &chooserNationFilter, &chooserNationCode))
+        if (openPopup == LIST_NATION_POPUP &&
+            TakeNationChoice(w, id, CLUB_LIST_NATION_FILTER, &chooserNationFilter, &chooserNationCode))
             reset();
         return;
     }

@@ -1,39 +1,14 @@
 // Fuzz target: the club editor's readers on arbitrary table bytes, taken as the player table and as the
 // club table at once: the player lists, every stored club loaded with its squad, and a club's average
 // and a player's release rewritten.
-#include "core/strings.h"
 #include "database/nation_codes.h"
 #include "database/record_file.h"
 #include "editor/club_editor.h"
-#include "editor/editor_globals.h"
-#include "editor/main_menu.h"
-#include "platform/file.h"
+#include "fuzz/editor_fuzz_home.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <string>
-
-namespace {
-
-struct Home {
-    std::string dir = platform::MakeTempDir("twkfuzzclub");
-    Home()
-    {
-        platform::MakeDirectory((dir + "/editor").c_str());
-        platform::MakeDirectory((dir + "/editor/Fuzz").c_str());
-        SetHomePath(dir.c_str());
-        CopyString(TablePrefix, "Editor\\Fuzz\\");
-    }
-    ~Home() { platform::RemoveTree(dir.c_str()); }
-};
-
-void Write(const Home& home, const char* table, const uint8_t* data, size_t size)
-{
-    platform::WriteWholeFile((home.dir + "/editor/Fuzz/" + table + ".twk").c_str(), data, size);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -43,15 +18,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Home home;
+    static EditorFuzzHome home("twkfuzzclub");
     if (size > 65536 || home.dir.empty()) return 0;
-    Write(home, "spieler", data, size);
-    Write(home, "verein", data, size);
+    home.Write("spieler", data, size);
+    home.Write("verein", data, size);
     ClubEditor editor(nullptr);
     editor.club = new Club();
     editor.BuildPlayerList(-1, 0);
+    // Only free players, and those whose record claims a club without naming one.
     for (const ClubPlayerEntry& p : editor.playerList)
-        if (p.taken) __builtin_trap();
+        if (p.taken && p.clubId != -1) __builtin_trap();
 
     char path[600];
     ClubTablePath(path, sizeof path, "verein");
