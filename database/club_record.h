@@ -16,9 +16,6 @@ constexpr const char* CLUB_TABLE_HEADER = "TWK Verein";
 // Picture names that stand for a club without a big or small picture.
 constexpr const char* NO_BIG_CLUB_PICTURE = "q_mark_064.spr";
 constexpr const char* NO_SMALL_CLUB_PICTURE = "q_mark_032.spr";
-// The folders of the club pictures below the home directory.
-constexpr char BIG_CLUB_PICTURE_FOLDER[] = "pics\\teams\\big\\";
-constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
 
 // One squad player: offset 0 the player id, offset 4 the name at the time of saving.
 struct SquadEntry {
