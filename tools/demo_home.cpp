@@ -130,9 +130,9 @@ DemoArt DrawClubCrest(int size, uint32_t colour, uint32_t trim)
 
 }  // namespace
 
-const char* const DEMO_SMALL_CLUB_PICTURES[] = {"pics\\teams\\small\\lions_32x32.spr",
-                                                "pics\\teams\\small\\eagles_32x32.spr"};
-const int DEMO_SMALL_CLUB_PICTURE_COUNT = 2;
+const char* const DEMO_CLUB_PICTURES[] = {"pics\\teams\\big\\lions_64x64.spr", "pics\\teams\\big\\eagles_64x64.spr",
+                                          "pics\\teams\\small\\lions_32x32.spr", "pics\\teams\\small\\eagles_32x32.spr"};
+const int DEMO_CLUB_PICTURE_COUNT = 4;
 const char DEMO_IMPORT_PICTURE[] = "pictures\\samples\\crest.bmp";
 
 const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
@@ -207,9 +207,9 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
         !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
         return 0;
-    for (int i = 0; i < DEMO_SMALL_CLUB_PICTURE_COUNT; i++) {
-        std::string path = Join(folder, DEMO_SMALL_CLUB_PICTURES[i]);
-        if (!SaveDemoSprite(DrawClubCrest(32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))
+    for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
+        std::string path = Join(folder, DEMO_CLUB_PICTURES[i]);
+        if (!SaveDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))
             return Fail(error, "cannot write " + path);
     }
     // A picture file to import as a club picture.

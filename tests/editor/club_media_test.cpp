@@ -196,8 +196,8 @@ TEST_F(ClubMediaTest, ClubSoundPlaysAndStopsOnAFakeDevice)
 TEST_F(ClubMediaTest, PictureChooserEntries)
 {
     const std::string longName = std::string(36, 'x') + ".spr";  // 40 characters
-    ASSERT_EQ(platform::CopyFile(Path("pics/teams/big/demo_club_01.spr").c_str(), Path("pics/teams/big/" + longName).c_str(), true), 1);
-    WriteClubs({{2, "Lions", {}, -1, 0, 0, 12, 0, "demo_club_02.spr"}});
+    ASSERT_EQ(platform::CopyFile(Path("pics/teams/big/lions_64x64.spr").c_str(), Path("pics/teams/big/" + longName).c_str(), true), 1);
+    WriteClubs({{2, "Lions", {}, -1, 0, 0, 12, 0, "lions_64x64.spr"}});
     ClubEditor editor(menu.get());
     std::vector<std::string> big, small;
     std::string bigChosen, smallChosen;
@@ -218,7 +218,7 @@ TEST_F(ClubMediaTest, PictureChooserEntries)
     Finish();
     platform::RemoveFile(Path("pics/teams/big/" + longName).c_str());
     // The chooser opens with the row chosen last marked: at first entry 0.
-    EXPECT_EQ(big, (std::vector<std::string>{GetText(64) + std::string("*"), "demo_club_01.spr", "demo_club_02.spr", "demo_club_03.spr"}));
+    EXPECT_EQ(big, (std::vector<std::string>{GetText(64) + std::string("*"), "eagles_64x64.spr", "lions_64x64.spr"}));
     EXPECT_EQ(bigChosen, NO_BIG_CLUB_PICTURE);
     EXPECT_EQ(small, (std::vector<std::string>{GetText(64), "eagles_32x32.spr", "lions_32x32.spr*"}));
     EXPECT_EQ(smallChosen, "lions_32x32.spr");
