@@ -199,7 +199,7 @@ int LeagueEditor::LoadLeague(const char* table, int32_t recordIndex)
         bool member = false;
         for (const ClubEntry& m : members) member |= m.clubId == id;
         // An entry whose club is gone, is of another nation or is a member already is dropped.
-        const ClubEntry* listed = ListedClub(id);
+        const ClubEntry* listed = ListedClub(int32_t(id));
         if (listed && !member) members.push_back(*listed);
     }
     membersChanged = 0;
