@@ -160,7 +160,7 @@ public:
     int32_t dialogNationFilter;
     LeagueRecord snapshot;  // the head as loaded or last saved
     // The member ids as loaded or last saved, sorted: a swapped member is a change.
-    std::vector<int32_t> snapshotIds;
+    std::vector<uint32_t> snapshotIds;
     // The members' entries in clubList.
     std::vector<const ClubEntry*> memberSet;
     std::vector<const ClubEntry*> candidates;  // the clubs the add-clubs dialog offers
@@ -186,8 +186,8 @@ private:
     // marks) when it cannot be had.
     Window* OpenPictureList(ListDialogOwner* owner, int title);
     // The members' sorted ids.
-    std::vector<int32_t> MemberIds() const;
-    const ClubEntry* ListedClub(int32_t clubId) const;
+    std::vector<uint32_t> MemberIds() const;
+    const ClubEntry* ListedClub(uint32_t clubId) const;
     // Rows of the open dialog from its entries at the scroll bar's value.
     void WriteClubDialogRows(Window* dialog);
     void WriteChooserRows(Window* dialog);

@@ -53,7 +53,7 @@ void LeagueEditor::BuildClubList()
             if (!file.SeekIndex(i) || !file.Read(head, size) || !ReadClubHead(head, size, &record)) continue;
             if (record.nationCode != uint32_t(nationCode)) continue;
             auto entry = std::make_unique<ClubEntry>();
-            entry->clubId = index->id;
+            entry->clubId = uint32_t(index->id);
             entry->listNumber = uint32_t(i);
             entry->nationCode = record.nationCode;
             entry->averageStrength = record.squadCount ? record.averageStrength : 0;
@@ -83,16 +83,16 @@ void LeagueEditor::SnapshotMembers()
         if (const ClubEntry* listed = ListedClub(member.clubId)) memberSet.push_back(listed);
 }
 
-const ClubEntry* LeagueEditor::ListedClub(int32_t clubId) const
+const ClubEntry* LeagueEditor::ListedClub(uint32_t clubId) const
 {
     for (const auto& entry : clubList)
         if (entry->clubId == clubId) return entry.get();
     return nullptr;
 }
 
-std::vector<int32_t> LeagueEditor::MemberIds() const
+std::vector<uint32_t> LeagueEditor::MemberIds() const
 {
-    std::vector<int32_t> ids;
+    std::vector<uint32_t> ids;
     for (const ClubEntry& member : members) ids.push_back(member.clubId);
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -122,12 +122,12 @@ void LeagueEditor::RemoveMember(int32_t index)
 
 void LeagueEditor::ResolveMembers()
 {
-    std::vector<int32_t> ids;
+    std::vector<uint32_t> ids;
     for (const ClubEntry& member : members) ids.push_back(member.clubId);
     BuildClubList();
     // The edited club may have a new name, and with it a new place in the name order.
     members.clear();
-    for (int32_t id : ids)
+    for (uint32_t id : ids)
         if (const ClubEntry* listed = ListedClub(id)) members.push_back(*listed);
     SnapshotMembers();
     Refresh();
@@ -145,7 +145,7 @@ LeagueRecord LeagueEditor::PageRecord() const
     record.optionC = uint16_t(optionC);
     record.optionD = uint16_t(optionD);
     for (int i = 0; i < MemberCount() && i < MAX_LEAGUE_CLUBS; i++) {
-        record.clubs[i].clubId = uint32_t(members[size_t(i)].clubId);
+        record.clubs[i].clubId = members[size_t(i)].clubId;
         CopyTextField(record.clubs[i].name, members[size_t(i)].club.name);
     }
     return record;
@@ -195,11 +195,11 @@ int LeagueEditor::LoadLeague(const char* table, int32_t recordIndex)
     BuildClubList();
     members.clear();
     for (uint32_t i = 0; i < record.clubCount; i++) {
-        const int32_t id = int32_t(record.clubs[i].clubId);
+        const uint32_t id = record.clubs[i].clubId;
         bool member = false;
         for (const ClubEntry& m : members) member |= m.clubId == id;
         // An entry whose club is gone, is of another nation or is a member already is dropped.
-        const ClubEntry* listed = ListedClub(int32_t(id));
+        const ClubEntry* listed = ListedClub(id);
         if (listed && !member) members.push_back(*listed);
     }
     membersChanged = 0;

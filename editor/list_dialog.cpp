@@ -2,6 +2,7 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/exporter.h"
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
@@ -169,6 +170,9 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     if (!owner) return;
     switch (owner->kind) {
     case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
+    case LIST_KIND_EXPORT_PLAYERS:
+        static_cast<Exporter*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
+        break;
     default: break;
     }
 }
@@ -179,6 +183,9 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     if (!owner) return;
     switch (owner->kind) {
     case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
+    case LIST_KIND_EXPORT_CLUBS:
+        static_cast<Exporter*>(owner->owner)->OnClubChooser(window, int(id), message, param);
+        break;
     default: break;
     }
 }
@@ -199,6 +206,9 @@ void PictureListCallback(Window* window, MenuParam id, int message, MenuParam pa
         break;
     case LIST_KIND_LEAGUE_CHOOSER:
         static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
+    case LIST_KIND_EXPORT_LEAGUES:
+        static_cast<Exporter*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
         break;
     default: break;
     }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 64; i++) {
         if (!editor.LoadLeague(LEAGUE_TABLE, i)) continue;
         if (editor.MemberCount() > MAX_LEAGUE_CLUBS) __builtin_trap();
-        std::set<int32_t> ids;
+        std::set<uint32_t> ids;
         for (int m = 0; m < editor.MemberCount(); m++) ids.insert(editor.Member(m).clubId);
         if (int(ids.size()) != editor.MemberCount()) __builtin_trap();
         if (editor.nationCode < 2 || editor.nationCode > 85 || editor.optionA > 1 || editor.optionB > 1 ||
@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // As the club table alone.
     editor.BuildClubList();
     for (const auto& entry : editor.clubList)
-        if (entry->nationCode != editor.nationCode) __builtin_trap();
+        if (entry->nationCode != uint32_t(editor.nationCode)) __builtin_trap();
     return 0;
 }

@@ -451,7 +451,7 @@ TEST_F(LeagueEditorTest, LoadAnotherTakesCraftedRecordsWithinBounds)
         editor.BuildPage();
         ASSERT_TRUE(editor.LoadLeague(LEAGUE_TABLE, c.index));
         EXPECT_LE(editor.MemberCount(), MAX_LEAGUE_CLUBS);
-        std::set<int32_t> ids;
+        std::set<uint32_t> ids;
         for (int i = 0; i < editor.MemberCount(); i++) ids.insert(editor.Member(i).clubId);
         EXPECT_EQ(int(ids.size()), editor.MemberCount()) << "members are distinct";
         EXPECT_EQ(editor.nationCode, 12);

@@ -153,8 +153,8 @@ TEST_F(MainMenuTest, FreshHomeMakesAndTakesTheDefaultDataSet)
     EXPECT_STREQ(TablePrefix, (std::string("Editor\\") + GetText(76) + "\\").c_str());
 }
 
-// Each mode names its page and buttons after what they do; each button reaches its part, which says
-// it is not built yet; the mode flags are cleared afterwards.
+// Each mode names its page and buttons after what they do; the players button reaches its part; the
+// mode flags are cleared afterwards.
 TEST_F(MainMenuTest, DatabaseMenuInEachMode)
 {
     MakeFolders({"editor/Standard"});
@@ -179,7 +179,10 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
             user.Then(user.On(PLAYER_BACK, [&, i](Window* w) { said[size_t(i)] = TextOf(w, PLAYER_TITLE); }));
             user.Then(user.Click(PLAYER_BACK));
         } else {
-            user.Then(user.Answer(&said[size_t(i)], 0));
+            // The export's player chooser and the import's file requester share the title's and
+            // Cancel's ids.
+            user.Then(user.On(LIST_TITLE, [&, i](Window* w) { said[size_t(i)] = TextOf(w, LIST_TITLE); }));
+            user.Then(user.Click(LIST_CANCEL));
         }
         user.Then(user.Click(DATABASE_BACK));
     }
@@ -194,9 +197,6 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
         for (int k = 1; k < 4; k++) expected.push_back(GetText(DATABASE_MODE_TEXTS[k].text[cases[i].mode]));
         EXPECT_EQ(seen[size_t(i)], expected);
         EXPECT_NE(said[size_t(i)].find(GetText(cases[i].part)), std::string::npos) << said[size_t(i)];
-        if (cases[i].mode != DATABASE_EDIT) {
-            EXPECT_NE(said[size_t(i)].find("not built yet"), std::string::npos);
-        }
     }
     EXPECT_EQ(mainMenu.exportMode, 0);
     EXPECT_EQ(mainMenu.importMode, 0);
