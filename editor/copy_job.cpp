@@ -8,6 +8,7 @@
 #include "platform/file.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/safeguards.h"
 
@@ -32,6 +33,21 @@ int MakeCopyJob(CopyJob* job, const char* source, const char* destination)
     return 1;
 }
 
+namespace {
+
+// A file's folder as on disk and its name: two names of one file give the same text.
+std::string Resolved(const char* name)
+{
+    const std::string mapped = platform::MapPath(name);
+    const size_t slash = mapped.rfind('/');
+    if (slash == std::string::npos) return mapped;
+    std::string folder;
+    if (!platform::ResolveDirectory(slash ? mapped.substr(0, slash).c_str() : "/", &folder)) return mapped;
+    return folder + "/" + mapped.substr(slash + 1);
+}
+
+}  // namespace
+
 int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int statusText, int replace)
 {
     if (jobs.empty()) return 0;
@@ -43,7 +59,9 @@ int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int sta
         // A folder, link or device in the set is never read; only a plain file is replaced, so a link at
         // the destination is never written through.
         const bool replacing = replace && platform::IsRegularFile(job.destination);
-        if (platform::IsRegularFile(job.source)) copied += platform::CopyFile(job.source, job.destination, !replacing);
+        // A set inside the home's own picture folders would copy a picture onto itself, which empties it.
+        if (platform::IsRegularFile(job.source) && Resolved(job.source) != Resolved(job.destination))
+            copied += platform::CopyFile(job.source, job.destination, !replacing);
         if (menu) progress.Step(int(i) + 1);
     }
     progress.Close();
