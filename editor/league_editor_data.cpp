@@ -83,7 +83,7 @@ void LeagueEditor::SnapshotMembers()
         if (const ClubEntry* listed = ListedClub(member.clubId)) memberSet.push_back(listed);
 }
 
-const ClubEntry* LeagueEditor::ListedClub(uint32_t clubId) const
+const ClubEntry* LeagueEditor::ListedClub(int32_t clubId) const
 {
     for (const auto& entry : clubList)
         if (entry->clubId == clubId) return entry.get();
@@ -122,28 +122,38 @@ void LeagueEditor::RemoveMember(int32_t index)
 
 void LeagueEditor::ResolveMembers()
 {
-    std::vector<uint32_t> ids;
+    std::vector<int32_t> ids;
     for (const ClubEntry& member : members) ids.push_back(member.clubId);
     BuildClubList();
     // The edited club may have a new name, and with it a new place in the name order.
     members.clear();
-    for (uint32_t id : ids)
+    for (int32_t id : ids)
         if (const ClubEntry* listed = ListedClub(id)) members.push_back(*listed);
     SnapshotMembers();
     Refresh();
 }
 
+LeagueRecord LeagueEditor::PageRecord() const
+{
+    LeagueRecord record{};
+    EncodeLeagueHead(&record, league);
+    record.clubCount = uint32_t(MemberCount());
+    record.nationCode = uint32_t(nationCode);
+    record.averageRating = uint32_t(averageRating);
+    record.optionA = uint32_t(optionA);
+    record.optionB = uint32_t(optionB);
+    record.optionC = uint16_t(optionC);
+    record.optionD = uint16_t(optionD);
+    for (int i = 0; i < MemberCount() && i < MAX_LEAGUE_CLUBS; i++) {
+        record.clubs[i].clubId = members[size_t(i)].clubId;
+        CopyTextField(record.clubs[i].name, members[size_t(i)].club.name);
+    }
+    return record;
+}
+
 void LeagueEditor::TakeSnapshot()
 {
-    snapshot = LeagueRecord{};
-    EncodeLeagueHead(&snapshot, league);
-    snapshot.clubCount = uint32_t(MemberCount());
-    snapshot.nationCode = uint32_t(nationCode);
-    snapshot.averageRating = uint32_t(averageRating);
-    snapshot.optionA = uint32_t(optionA);
-    snapshot.optionB = uint32_t(optionB);
-    snapshot.optionC = uint16_t(optionC);
-    snapshot.optionD = uint16_t(optionD);
+    snapshot = PageRecord();
     snapshotIds = MemberIds();
 }
 
@@ -187,9 +197,9 @@ int LeagueEditor::LoadLeague(const char* table, int32_t recordIndex)
     for (uint32_t i = 0; i < record.clubCount; i++) {
         const uint32_t id = record.clubs[i].clubId;
         bool member = false;
-        for (const ClubEntry& m : members) member |= m.clubId == id;
+        for (const ClubEntry& m : members) member |= uint32_t(m.clubId) == id;
         // An entry whose club is gone, is of another nation or is a member already is dropped.
-        const ClubEntry* listed = ListedClub(id);
+        const ClubEntry* listed = ListedClub(int32_t(id));
         if (listed && !member) members.push_back(*listed);
     }
     membersChanged = 0;
@@ -236,19 +246,7 @@ void LeagueEditor::Save(const char* table)
         return;
     }
     averageRating = AverageOfMembers();
-    LeagueRecord record{};
-    EncodeLeagueHead(&record, league);
-    record.clubCount = uint32_t(MemberCount());
-    record.nationCode = uint32_t(nationCode);
-    record.averageRating = uint32_t(averageRating);
-    record.optionA = uint32_t(optionA);
-    record.optionB = uint32_t(optionB);
-    record.optionC = uint16_t(optionC);
-    record.optionD = uint16_t(optionD);
-    for (int i = 0; i < MemberCount(); i++) {
-        record.clubs[i].clubId = members[size_t(i)].clubId;
-        CopyTextField(record.clubs[i].name, members[size_t(i)].club.name);
-    }
+    const LeagueRecord record = PageRecord();
     ByteWriter bytes;
     WriteLeagueRecord(record, bytes);
 
@@ -270,8 +268,7 @@ void LeagueEditor::Save(const char* table)
         return;
     }
     membersChanged = 0;
-    snapshot = record;
-    snapshotIds = MemberIds();
+    TakeSnapshot();
 }
 
 int32_t LeagueEditor::IsModified()

@@ -6,6 +6,8 @@
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
+#include "editor/scenario_editor.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
 #include "menu/window.h"
@@ -167,6 +169,7 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
     case LIST_KIND_EXPORT_PLAYERS:
         static_cast<Exporter*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
         break;
@@ -179,6 +182,7 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
     case LIST_KIND_EXPORT_CLUBS:
         static_cast<Exporter*>(owner->owner)->OnClubChooser(window, int(id), message, param);
         break;
@@ -186,6 +190,7 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     }
 }
 
+// The picture choosers belong to the player and club editors, which open them with their own callbacks.
 void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
 
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
@@ -214,6 +219,9 @@ void PlainListCallback(Window* window, MenuParam id, int message, MenuParam para
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case LIST_KIND_SCENARIO_LEAGUES:
+        static_cast<ScenarioEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_START_SCENARIOS:
         static_cast<MainMenu*>(owner->owner)->OnScenarioChooser(window, int(id), message, param);
         break;

@@ -57,7 +57,8 @@ enum ListDialogKind : int32_t {
     LIST_KIND_EXPORT_PLAYERS = 2,  // the exporter's player chooser
     // ClubListCallback: 0 the player editor's club list, 1 the club editor's club chooser, and:
     LIST_KIND_EXPORT_CLUBS = 3,  // the exporter's club chooser
-    // PlainListCallback: 3 the scenario editor's league chooser, 4 its scenario chooser, and:
+    // PlainListCallback: 4 the scenario editor's scenario chooser, and:
+    LIST_KIND_SCENARIO_LEAGUES = 3,  // the scenario editor's league chooser
     LIST_KIND_START_SCENARIOS = 5,  // the start menu's scenario chooser
     // PictureListCallback:
     LIST_KIND_EXPORT_LEAGUES = 3,  // the exporter's league chooser

@@ -4,6 +4,8 @@
 #include "database/record_file.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
+#include "editor/scenario_editor.h"
 #include "editor_test_support.h"
 #include "menu/text_button.h"
 #include "menu/text_gadget.h"
@@ -173,7 +175,9 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
         }));
         user.Then(user.Click(DATABASE_PLAYERS));
         if (cases[i].mode == DATABASE_EDIT) {
-            user.Then(user.Answer(&said[size_t(i)], 0));
+            // The player editor opens on its personal page.
+            user.Then(user.On(PLAYER_BACK, [&, i](Window* w) { said[size_t(i)] = TextOf(w, PLAYER_TITLE); }));
+            user.Then(user.Click(PLAYER_BACK));
         } else {
             // The export's player chooser and the import's file requester share the title's and
             // Cancel's ids.
@@ -193,9 +197,6 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
         for (int k = 1; k < 4; k++) expected.push_back(GetText(DATABASE_MODE_TEXTS[k].text[cases[i].mode]));
         EXPECT_EQ(seen[size_t(i)], expected);
         EXPECT_NE(said[size_t(i)].find(GetText(cases[i].part)), std::string::npos) << said[size_t(i)];
-        if (cases[i].mode == DATABASE_EDIT) {
-            EXPECT_NE(said[size_t(i)].find("not built yet"), std::string::npos);
-        }
     }
     EXPECT_EQ(mainMenu.exportMode, 0);
     EXPECT_EQ(mainMenu.importMode, 0);
@@ -518,7 +519,8 @@ TEST_F(MainMenuTest, ScenarioChooserOpensAndStartsNewScenarios)
         prefixInMenu = TablePrefix;
     }));
     user.Then(user.Click(SCENARIO_MENU_PLAYERS));
-    user.Then(user.Answer(&viewed, 0));
+    user.Then(user.On(PLAYER_BACK, [&](Window* w) { viewed = TextOf(w, PLAYER_TITLE); }));
+    user.Then(user.Click(PLAYER_BACK));
     user.Then(user.Click(SCENARIO_MENU_BACK));
     user.Then(user.On(START_QUIT, [&](Window*) { modeBack = ScenarioMode; }));
     user.Then(user.Click(START_SCENARIOS));
@@ -528,14 +530,16 @@ TEST_F(MainMenuTest, ScenarioChooserOpensAndStartsNewScenarios)
     user.Then(user.Click(DATA_SET_OK));  // nothing is marked: nothing happens
     user.Then(user.Click(LIST_ROW_FIRST));
     user.Then(user.Click(DATA_SET_OK));
-    user.Then(user.Answer(&made, 0));
+    user.Then(user.On(SCENARIO_PAGE_BACK, [&](Window* w) { made = TextOf(w, SCENARIO_PAGE_TITLE); }));
+    user.Then(user.Click(SCENARIO_PAGE_BACK));
+    user.Then(user.On(START_VERSION, [](Window*) {}));  // the start page is back on top
     user.Then(user.Click(START_QUIT));
     RunEditor();
     EXPECT_EQ(refused, GetText(65));
     EXPECT_EQ(modeAfterRefusal, 0);
     EXPECT_EQ(modeInMenu, 1);
     EXPECT_EQ(prefixInMenu, "Szenario\\Beta\\");
-    EXPECT_NE(viewed.find(GetText(371)), std::string::npos) << viewed;
+    EXPECT_EQ(viewed, GetText(423));
     EXPECT_EQ(modeBack, 1);
     EXPECT_EQ(modeInChooser, 0);
     EXPECT_EQ(nameFieldShown, 0);
