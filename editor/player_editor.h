@@ -4,6 +4,7 @@
 
 #include "database/face_descriptor.h"
 #include "database/player_record.h"
+#include "editor/copy_job.h"
 #include "editor/list_dialog.h"
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
@@ -105,8 +106,6 @@ constexpr int PAIR_SECOND = 8;
 // The club chooser's answer when it was cancelled; no remembered club.
 constexpr int CLUB_CHOICE_CANCELLED = -2;
 constexpr int NO_LAST_CLUB = -2;
-constexpr char PLAYER_PICTURE_FOLDER[] = "pics\\player\\";
-constexpr char BIG_CLUB_PICTURE_FOLDER[] = "pics\\teams\\big\\";
 
 // One listed player of the player list.
 struct PlayerListEntry {
