@@ -12,17 +12,19 @@
 
 #include "core/safeguards.h"
 
-int IsPlainPictureName(const char* field, size_t fieldSize)
+int IsPlainFileName(const char* name)
+{
+    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
+        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
+    return 1;
+}
+
+int IsPlainPictureField(const char* field, size_t fieldSize)
 {
     if (!field) return 0;
     const size_t length = strnlen(field, fieldSize);
-    if (length < 1 || length == fieldSize || length > size_t(MAX_PICTURE_NAME)) return 0;
-    for (size_t i = 0; i < length; i++) {
-        const unsigned char c = static_cast<unsigned char>(field[i]);
-        if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return 0;
-        if (c == '.' && i + 1 < length && field[i + 1] == '.') return 0;
-    }
-    return 1;
+    return length < fieldSize && length <= size_t(MAX_PICTURE_NAME) && IsPlainFileName(field);
 }
 
 int MakeCopyJob(CopyJob* job, const char* source, const char* destination)

@@ -135,9 +135,6 @@ void PlayerAttributeCallback(Window* window, MenuParam id, int message, MenuPara
 
 // The player table's next free id: 0 when it cannot be opened, -1 when its highest id is the largest.
 int32_t NextFreePlayerId(const char* table);
-// Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
-// or control character.
-int IsPlainFileName(const char* name);
 
 class PlayerEditor {
 public:
