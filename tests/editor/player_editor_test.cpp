@@ -345,9 +345,13 @@ TEST_F(PlayerEditorTest, MoveToClubCases)
             EXPECT_EQ(entries, holds || keeps ? 1 : 0);
             // Clubs the move did not touch are byte for byte as they were.
             const bool touched = c.result > 0 && (r.id == c.newClub || r.id == c.oldClub);
-            if (!touched)
-                for (const StoredRecord& b : before)
-                    if (b.id == r.id) EXPECT_EQ(b.bytes, r.bytes);
+            if (!touched) {
+                for (const StoredRecord& b : before) {
+                    if (b.id == r.id) {
+                        EXPECT_EQ(b.bytes, r.bytes);
+                    }
+                }
+            }
         }
         EXPECT_EQ(t.e.oldClubId, c.result > 0 ? c.newClub : c.oldClub);
     }
