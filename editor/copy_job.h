@@ -2,6 +2,8 @@
 // the copying of a queue under the progress window.
 #pragma once
 
+#include "editor/editor_globals.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -16,10 +18,6 @@ struct CopyJob {
 
 // The longest picture name copied: a record's field is 40 bytes and must keep its NUL.
 constexpr int MAX_PICTURE_NAME = 39;
-// The picture folders below the home and an export set.
-constexpr char PLAYER_PICTURE_FOLDER[] = "pics\\player\\";
-constexpr char BIG_CLUB_PICTURE_FOLDER[] = "pics\\teams\\big\\";
-constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
 
 // Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
 // or control character.

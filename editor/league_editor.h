@@ -187,7 +187,7 @@ private:
     Window* OpenPictureList(ListDialogOwner* owner, int title);
     // The members' sorted ids.
     std::vector<uint32_t> MemberIds() const;
-    const ClubEntry* ListedClub(int32_t clubId) const;
+    const ClubEntry* ListedClub(uint32_t clubId) const;
     // Rows of the open dialog from its entries at the scroll bar's value.
     void WriteClubDialogRows(Window* dialog);
     void WriteChooserRows(Window* dialog);

@@ -83,7 +83,7 @@ void LeagueEditor::SnapshotMembers()
         if (const ClubEntry* listed = ListedClub(member.clubId)) memberSet.push_back(listed);
 }
 
-const ClubEntry* LeagueEditor::ListedClub(int32_t clubId) const
+const ClubEntry* LeagueEditor::ListedClub(uint32_t clubId) const
 {
     for (const auto& entry : clubList)
         if (entry->clubId == clubId) return entry.get();
@@ -122,12 +122,12 @@ void LeagueEditor::RemoveMember(int32_t index)
 
 void LeagueEditor::ResolveMembers()
 {
-    std::vector<int32_t> ids;
+    std::vector<uint32_t> ids;
     for (const ClubEntry& member : members) ids.push_back(member.clubId);
     BuildClubList();
     // The edited club may have a new name, and with it a new place in the name order.
     members.clear();
-    for (int32_t id : ids)
+    for (uint32_t id : ids)
         if (const ClubEntry* listed = ListedClub(id)) members.push_back(*listed);
     SnapshotMembers();
     Refresh();
@@ -197,9 +197,9 @@ int LeagueEditor::LoadLeague(const char* table, int32_t recordIndex)
     for (uint32_t i = 0; i < record.clubCount; i++) {
         const uint32_t id = record.clubs[i].clubId;
         bool member = false;
-        for (const ClubEntry& m : members) member |= uint32_t(m.clubId) == id;
+        for (const ClubEntry& m : members) member |= m.clubId == id;
         // An entry whose club is gone, is of another nation or is a member already is dropped.
-        const ClubEntry* listed = ListedClub(int32_t(id));
+        const ClubEntry* listed = ListedClub(id);
         if (listed && !member) members.push_back(*listed);
     }
     membersChanged = 0;

@@ -227,7 +227,7 @@ void LeagueEditor::FilterClubDialog(Window* dialog, int32_t nationFlag)
     candidates.clear();
     for (const auto& entry : clubList) {
         if (std::find(memberSet.begin(), memberSet.end(), entry.get()) != memberSet.end()) continue;
-        if (nationFlag && entry->nationCode != dialogNationCode) continue;
+        if (nationFlag && entry->nationCode != uint32_t(dialogNationCode)) continue;
         candidates.push_back(entry.get());
     }
     rowMarks.assign(candidates.size(), -1);

@@ -5,6 +5,7 @@
 #include "database/face_descriptor.h"
 #include "database/player_record.h"
 #include "editor/copy_job.h"
+#include "editor/editor_globals.h"
 #include "editor/list_dialog.h"
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"

@@ -310,7 +310,7 @@ int PlayerEditor::ClubIndexOfId(int id)
 {
     if (!clubList) return -1;
     for (int i = 0; i < clubList->Count(); i++)
-        if (static_cast<ClubEntry*>(clubList->Get(i))->clubId == id) return i;
+        if (int32_t(static_cast<ClubEntry*>(clubList->Get(i))->clubId) == id) return i;
     return -1;
 }
 
@@ -318,7 +318,7 @@ void PlayerEditor::BuildClubList()
 {
     FreeClubList();
     clubList = new List;
-    auto* none = new ClubEntry{-1, 0, -1, 0, Club()};
+    auto* none = new ClubEntry{uint32_t(-1), 0, uint32_t(-1), 0, Club()};
     CopyString(none->club.name, GetText(3));
     CopyString(none->club.bigPicture, NO_BIG_CLUB_PICTURE);
     CopyString(none->club.smallPicture, NO_SMALL_CLUB_PICTURE);
@@ -334,7 +334,7 @@ void PlayerEditor::BuildClubList()
             ClubRecord rec;
             if (size < CLUB_HEAD_SIZE || !file.SeekIndex(i) || !file.Read(bytes, size) || !ReadClubHead(bytes, size, &rec))
                 continue;
-            auto* e = new ClubEntry{entry->id, 0, rec.nationCode, rec.averageStrength, Club()};
+            auto* e = new ClubEntry{uint32_t(entry->id), 0, rec.nationCode, rec.averageStrength, Club()};
             DecodeClubHead(&e->club, &rec);
             clubList->Add(e);
         }
@@ -370,7 +370,7 @@ void PlayerEditor::FilterClubList(Window* window, int32_t filterOn)
         List* kept = new List;
         for (int i = 0; i < clubList->Count(); i++) {
             auto* e = static_cast<ClubEntry*>(clubList->Get(i));
-            if (e->nationCode == -1 || e->nationCode == clubNationCode) kept->Add(e);
+            if (int32_t(e->nationCode) == -1 || int32_t(e->nationCode) == clubNationCode) kept->Add(e);
             else delete e;
         }
         delete clubList;
@@ -436,7 +436,7 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
         if (e < LIST_ROWS - 1) window->SetTextButtonState(LIST_ROW_FIRST + e, 1);
         rowMarks[e] = e;
         ShowListPicture(window, BIG_CLUB_PICTURE_FOLDER, entryAt(e)->club.bigPicture, NO_BIG_CLUB_PICTURE);
-        markedRow = entryAt(e)->clubId;
+        markedRow = int32_t(entryAt(e)->clubId);
         return;
     }
     if (message == MM_ENDRCLICK) {
@@ -463,7 +463,7 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
         if (e >= count || !window->IsTextButtonSelected(id)) return;
         rowMarks[e] = e;
         ShowListPicture(window, BIG_CLUB_PICTURE_FOLDER, entryAt(e)->club.bigPicture, NO_BIG_CLUB_PICTURE);
-        markedRow = entryAt(e)->clubId;
+        markedRow = int32_t(entryAt(e)->clubId);
         return;
     }
     switch (id) {
@@ -476,7 +476,7 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
         // Only a marked entry is taken: with nothing marked OK does nothing.
         for (int e = 0; e < count && e < rowMarkCount; e++) {
             if (rowMarks[e] == -1) continue;
-            markedRow = entryAt(e)->clubId;
+            markedRow = int32_t(entryAt(e)->clubId);
             lastClubId = markedRow;
             pageDone = 1;
             break;

@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // As the club table alone.
     editor.BuildClubList();
     for (const auto& entry : editor.clubList)
-        if (entry->nationCode != editor.nationCode) __builtin_trap();
+        if (entry->nationCode != uint32_t(editor.nationCode)) __builtin_trap();
     return 0;
 }

@@ -153,8 +153,8 @@ TEST_F(MainMenuTest, FreshHomeMakesAndTakesTheDefaultDataSet)
     EXPECT_STREQ(TablePrefix, (std::string("Editor\\") + GetText(76) + "\\").c_str());
 }
 
-// Each mode names its page and buttons after what they do; each button reaches its part, which says
-// it is not built yet; the mode flags are cleared afterwards.
+// Each mode names its page and buttons after what they do; the players button reaches its part; the
+// mode flags are cleared afterwards.
 TEST_F(MainMenuTest, DatabaseMenuInEachMode)
 {
     MakeFolders({"editor/Standard"});
