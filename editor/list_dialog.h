@@ -65,7 +65,8 @@ enum ListDialogKind : int32_t {
     LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add
     LIST_KIND_KIT_DESIGNS = 1,     // the kit designer's design list
     LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
-    // PictureChooserCallback: 7 the player editor's picture chooser, 8 the club editor's.
+    // PictureChooserCallback: 8 the club editor's picture chooser, and:
+    LIST_KIND_PLAYER_PICTURES = 7,  // the player editor's picture chooser
 };
 
 // The window's user data: the object that runs the list and which of its handlers serves it. It
