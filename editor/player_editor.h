@@ -2,6 +2,7 @@
 // chooser.
 #pragma once
 
+#include "database/club_record.h"
 #include "database/face_descriptor.h"
 #include "database/player_record.h"
 #include "editor/editor_globals.h"
