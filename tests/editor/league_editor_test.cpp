@@ -5,6 +5,7 @@
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/record_file.h"
+#include "editor/club_editor.h"
 #include "editor/focus_chain.h"
 #include "editor/league_editor.h"
 #include "editor/list_dialog.h"
@@ -648,4 +649,38 @@ TEST_F(LeagueEditorTest, MembersResolvedByIdAfterAClubIsEdited)
     EXPECT_EQ(refused, GetText(37));
     EXPECT_FALSE(editor.window->IsTextButtonSelected(LEAGUE_MEMBER_ROW));
     editor.DeletePage();
+}
+
+// The edit button opens the marked member in the club editor; a club renamed and saved there is the
+// same member afterwards, under its new name and in its new place.
+TEST_F(LeagueEditorTest, EditedMemberClubComesBackRenamed)
+{
+    WriteClubs(FiveClubs());
+    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    LeagueEditor editor(menu.get());
+    bool clubPage = false;
+    std::vector<std::string> after;
+    user.Then(user.Click(LEAGUE_LOAD));
+    user.Then(user.Click(LIST_ROW_FIRST));
+    user.Then(user.Click(LIST_ACTION));
+    user.Then(user.Click(LEAGUE_MEMBER_ROW));
+    user.Then(user.Click(LEAGUE_EDIT_CLUB));
+    // The club page holds the new-club button, hidden for a club of a league.
+    user.Then(user.On(CLUB_NEW, [&](Window* w) { clubPage = w != editor.window && !w->IsGadgetVisible(CLUB_NEW); }));
+    user.Then(user.On(CLUB_NAME, [&](Window* w) {
+        w->SetInputText(CLUB_NAME, "Aaron");
+        w->PostMessage(CLUB_NAME, MM_EDIT, 0);
+    }));
+    user.Then(user.Click(CLUB_SAVE));
+    user.Then(AnswerOnce(user, nullptr, 0));
+    user.Then(user.Click(CLUB_LEAVE));
+    user.Then([&](MenuSystem& m) {
+        if (editortest::UserDriver::Top(m) != editor.window) return false;
+        after = MemberNames(editor);
+        return true;
+    });
+    user.Then(user.Click(LEAGUE_LEAVE));
+    RunPage(editor);
+    EXPECT_TRUE(clubPage);
+    EXPECT_EQ(after, (std::vector<std::string>{"Aaron", "Bravo", "Delta"}));
 }
