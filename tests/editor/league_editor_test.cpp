@@ -173,6 +173,17 @@ protected:
         EXPECT_EQ(menu->WindowCount(), 0);
     }
 
+    // A stored league of three of the five clubs, opened from the chooser with its first member marked.
+    void OpenStoredLeagueAndMarkAMember()
+    {
+        WriteClubs(FiveClubs());
+        WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+        user.Then(user.Click(LEAGUE_LOAD));
+        user.Then(user.Click(LIST_ROW_FIRST));
+        user.Then(user.Click(LIST_ACTION));
+        user.Then(user.Click(LEAGUE_MEMBER_ROW));
+    }
+
     FocusChain* focus = nullptr;
 };
 
@@ -608,14 +619,9 @@ TEST_F(LeagueEditorTest, FirstLeagueOfAFreshDataSetIsOne)
 // A league opened from the chooser: a marked member row is taken out by the remove button.
 TEST_F(LeagueEditorTest, OpenedLeagueLosesTheMarkedMember)
 {
-    WriteClubs(FiveClubs());
-    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    OpenStoredLeagueAndMarkAMember();
     LeagueEditor editor(menu.get());
     std::vector<std::string> after;
-    user.Then(user.Click(LEAGUE_LOAD));
-    user.Then(user.Click(LIST_ROW_FIRST));
-    user.Then(user.Click(LIST_ACTION));
-    user.Then(user.Click(LEAGUE_MEMBER_ROW));
     user.Then(user.Click(LEAGUE_REMOVE_CLUBS));
     user.Then(user.On(LEAGUE_LEAVE, [&](Window*) { after = MemberNames(editor); }));
     user.Then(user.Click(LEAGUE_LEAVE));
@@ -655,15 +661,10 @@ TEST_F(LeagueEditorTest, MembersResolvedByIdAfterAClubIsEdited)
 // same member afterwards, under its new name and in its new place.
 TEST_F(LeagueEditorTest, EditedMemberClubComesBackRenamed)
 {
-    WriteClubs(FiveClubs());
-    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    OpenStoredLeagueAndMarkAMember();
     LeagueEditor editor(menu.get());
     bool clubPage = false;
     std::vector<std::string> after;
-    user.Then(user.Click(LEAGUE_LOAD));
-    user.Then(user.Click(LIST_ROW_FIRST));
-    user.Then(user.Click(LIST_ACTION));
-    user.Then(user.Click(LEAGUE_MEMBER_ROW));
     user.Then(user.Click(LEAGUE_EDIT_CLUB));
     // The club page holds the new-club button, hidden for a club of a league.
     user.Then(user.On(CLUB_NEW, [&](Window* w) { clubPage = w != editor.window && !w->IsGadgetVisible(CLUB_NEW); }));
