@@ -5,6 +5,7 @@
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/record_file.h"
+#include "editor/club_editor.h"
 #include "editor/focus_chain.h"
 #include "editor/league_editor.h"
 #include "editor/list_dialog.h"
@@ -170,6 +171,17 @@ protected:
         EXPECT_FALSE(user.TimedOut()) << "stopped at step " << user.StepsDone();
         EXPECT_TRUE(user.Finished());
         EXPECT_EQ(menu->WindowCount(), 0);
+    }
+
+    // A stored league of three of the five clubs, opened from the chooser with its first member marked.
+    void OpenStoredLeagueAndMarkAMember()
+    {
+        WriteClubs(FiveClubs());
+        WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+        user.Then(user.Click(LEAGUE_LOAD));
+        user.Then(user.Click(LIST_ROW_FIRST));
+        user.Then(user.Click(LIST_ACTION));
+        user.Then(user.Click(LEAGUE_MEMBER_ROW));
     }
 
     FocusChain* focus = nullptr;
@@ -607,14 +619,9 @@ TEST_F(LeagueEditorTest, FirstLeagueOfAFreshDataSetIsOne)
 // A league opened from the chooser: a marked member row is taken out by the remove button.
 TEST_F(LeagueEditorTest, OpenedLeagueLosesTheMarkedMember)
 {
-    WriteClubs(FiveClubs());
-    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    OpenStoredLeagueAndMarkAMember();
     LeagueEditor editor(menu.get());
     std::vector<std::string> after;
-    user.Then(user.Click(LEAGUE_LOAD));
-    user.Then(user.Click(LIST_ROW_FIRST));
-    user.Then(user.Click(LIST_ACTION));
-    user.Then(user.Click(LEAGUE_MEMBER_ROW));
     user.Then(user.Click(LEAGUE_REMOVE_CLUBS));
     user.Then(user.On(LEAGUE_LEAVE, [&](Window*) { after = MemberNames(editor); }));
     user.Then(user.Click(LEAGUE_LEAVE));
@@ -648,4 +655,33 @@ TEST_F(LeagueEditorTest, MembersResolvedByIdAfterAClubIsEdited)
     EXPECT_EQ(refused, GetText(37));
     EXPECT_FALSE(editor.window->IsTextButtonSelected(LEAGUE_MEMBER_ROW));
     editor.DeletePage();
+}
+
+// The edit button opens the marked member in the club editor; a club renamed and saved there is the
+// same member afterwards, under its new name and in its new place.
+TEST_F(LeagueEditorTest, EditedMemberClubComesBackRenamed)
+{
+    OpenStoredLeagueAndMarkAMember();
+    LeagueEditor editor(menu.get());
+    bool clubPage = false;
+    std::vector<std::string> after;
+    user.Then(user.Click(LEAGUE_EDIT_CLUB));
+    // The club page holds the new-club button, hidden for a club of a league.
+    user.Then(user.On(CLUB_NEW, [&](Window* w) { clubPage = w != editor.window && !w->IsGadgetVisible(CLUB_NEW); }));
+    user.Then(user.On(CLUB_NAME, [&](Window* w) {
+        w->SetInputText(CLUB_NAME, "Aaron");
+        w->PostMessage(CLUB_NAME, MM_EDIT, 0);
+    }));
+    user.Then(user.Click(CLUB_SAVE));
+    user.Then(AnswerOnce(user, nullptr, 0));
+    user.Then(user.Click(CLUB_LEAVE));
+    user.Then([&](MenuSystem& m) {
+        if (editortest::UserDriver::Top(m) != editor.window) return false;
+        after = MemberNames(editor);
+        return true;
+    });
+    user.Then(user.Click(LEAGUE_LEAVE));
+    RunPage(editor);
+    EXPECT_TRUE(clubPage);
+    EXPECT_EQ(after, (std::vector<std::string>{"Aaron", "Bravo", "Delta"}));
 }
