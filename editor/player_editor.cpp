@@ -250,7 +250,7 @@ PlayerEditor::PlayerEditor(MenuSystem* menu)
     : menu(menu), player(nullptr), fileRequester(nullptr), personalWindow(nullptr), attributeWindow(nullptr),
       currentWindow(nullptr), personalWindowId(-1), attributeWindowId(-1), currentWindowId(-1), pageDone(0), leave(0),
       facePictureName(), openPopup(0), clubList(nullptr), attributeScrollMax(8), playerId(0), listEntries(nullptr),
-      listCount(0), markedRow(-1), listTablePath(), rowMarks(nullptr), rowMarkCount(0), pictureNames(nullptr),
+      listCount(0), markedRow(-1), listTablePath(), rowMarks(nullptr), rowMarkCount(0), pictureNames(),
       listNationCode(DEFAULT_NATION_CODE), listNationFilter(0), listPositionFilter(0), listPositionCode(0), clubId(-1),
       oldClubId(-1), snapshot(), leaving(0), face(), pictureMarked(0), focusChains{-1, -1}, listedPosition(0),
       pictureScroll(0), clubNationFilter(0), clubNationCode(DEFAULT_NATION_CODE), lastClubId(NO_LAST_CLUB),
@@ -574,8 +574,8 @@ void PlayerEditor::OnPersonalPage(Window* window, int id, int message, MenuParam
     if (message == MM_BUTTON) {
         switch (id) {
         case PLAYER_TAB_ATTRIBUTES: SwitchPage(1); return;
-        case PLAYER_PICTURE_BUTTON: ReportMissingPart(378); return;
-        case PLAYER_FACE_BUTTON: ReportMissingPart(379); return;
+        case PLAYER_PICTURE_BUTTON: ChoosePicture(); return;
+        case PLAYER_FACE_BUTTON: ComposeFace(window); return;
         case PLAYER_NATION_POPUP:
             openPopup = PLAYER_NATION_POPUP;
             ShowChoiceList(menu, window, SortedNationNames, -1);
