@@ -133,7 +133,7 @@ DemoArt DrawClubCrest(int size, uint32_t colour, uint32_t trim)
 const char* const DEMO_CLUB_PICTURES[] = {"pics\\teams\\big\\lions_64x64.spr", "pics\\teams\\big\\eagles_64x64.spr",
                                           "pics\\teams\\small\\lions_32x32.spr", "pics\\teams\\small\\eagles_32x32.spr"};
 const int DEMO_CLUB_PICTURE_COUNT = 4;
-const char DEMO_IMPORT_PICTURE[] = "pictures\\crest.bmp";
+const char DEMO_IMPORT_PICTURE[] = "pictures\\samples\\crest.bmp";
 
 const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
 const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);

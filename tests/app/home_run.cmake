@@ -346,7 +346,7 @@ if(MODE STREQUAL "prepare")
     file(CREATE_LINK "${HOME}/export/gone" "${doomed}/dangling" SYMBOLIC)
   elseif(RUN STREQUAL "club_page")
     # The files a user imports: a picture and a sound in the home folder.
-    file(COPY_FILE "${HOME}/pictures/crest.bmp" "${HOME}/crest.bmp")
+    file(COPY_FILE "${HOME}/pictures/samples/crest.bmp" "${HOME}/crest.bmp")
     file(COPY_FILE "${HOME}/sfx/jubel.wav" "${HOME}/hymn.wav")
   elseif(RUN STREQUAL "club_squad")
     file(MAKE_DIRECTORY "${HOME}/editor/Standard")
