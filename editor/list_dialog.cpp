@@ -193,7 +193,6 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     }
 }
 
-// The picture choosers of the player and club editors.
 void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
     ListDialogOwner* owner = OwnerOf(window);

@@ -227,14 +227,6 @@ void PlayerAttributeCallback(Window* window, MenuParam id, int message, MenuPara
     if (PlayerEditor* owner = Owner(window)) owner->OnAttributePage(window, int(id), message, param);
 }
 
-int IsPlainFileName(const char* name)
-{
-    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
-        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
-    return 1;
-}
-
 namespace {
 
 // A new player's id: a data set without a player table starts at 1.

@@ -5,6 +5,7 @@
 #include "database/club_record.h"
 #include "database/face_descriptor.h"
 #include "database/player_record.h"
+#include "editor/copy_job.h"
 #include "editor/editor_globals.h"
 #include "editor/list_dialog.h"
 #include "editor/screen_gadget.h"
@@ -138,9 +139,6 @@ void PlayerAttributeCallback(Window* window, MenuParam id, int message, MenuPara
 
 // The player table's next free id: 0 when it cannot be opened, -1 when its highest id is the largest.
 int32_t NextFreePlayerId(const char* table);
-// Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
-// or control character.
-int IsPlainFileName(const char* name);
 
 class PlayerEditor {
 public:
