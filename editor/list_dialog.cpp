@@ -198,6 +198,9 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case LIST_KIND_PLAYER_PICTURES:
+        static_cast<PlayerEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_CLUB_PICTURES: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
     default: break;
     }
@@ -263,7 +266,8 @@ void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, 
     if (!menu || !window || !texts) return;
     const char* items[CHOICE_LIST_MAX + 1];
     int count = 0;
-    while (texts[count] && count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount)) {
+    // The limits come first: a table of maxCount texts need not end in a null.
+    while (count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount) && texts[count]) {
         items[count] = texts[count];
         count++;
     }

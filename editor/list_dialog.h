@@ -68,8 +68,9 @@ enum ListDialogKind : int32_t {
     LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
     // PlayerListCallback and ClubListCallback:
     LIST_KIND_CLUB_SQUAD = 1,  // the club editor's player chooser and club chooser
-    // PictureChooserCallback: 7 the player editor's picture chooser, and:
-    LIST_KIND_CLUB_PICTURES = 8,  // the club editor's picture chooser
+    // PictureChooserCallback:
+    LIST_KIND_PLAYER_PICTURES = 7,  // the player editor's picture chooser
+    LIST_KIND_CLUB_PICTURES = 8,    // the club editor's picture chooser
 };
 
 // The window's user data: the object that runs the list and which of its handlers serves it. It

@@ -8,6 +8,7 @@
 #include "editor/main_menu.h"
 #include "editor/picture_exists_requester.h"
 #include "editor/player_editor.h"
+#include "editor/player_picture_options.h"
 #include "editor/progress_window.h"
 #include "editor/scenario_editor.h"
 #include "editor_test_support.h"
@@ -49,6 +50,7 @@ std::vector<Screen> Screens()
         {"club page", {&CLUB_PAGE_TABLE}, {}, CreateClubPageWindow},
         {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
         {"face composer", {&FACE_PAGE_TABLE}, {}, CreateFacePageWindow},
+        {"player picture options", {&PLAYER_PICTURE_OPTIONS_TABLE}, {}, CreatePlayerPictureOptionsWindow},
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
         {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
