@@ -1,6 +1,7 @@
 # The demo home of one scripted run of the editor: MODE=prepare makes it afresh with what the run needs,
 # MODE=check looks at what the run left behind.
-#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] -P home_run.cmake
+#   cmake -DMODE=prepare|check -DRUN=name -DHOME=folder [-DMAKE_DEMO_HOME=program] [-DTWKTABLE=program]
+#         -P home_run.cmake
 cmake_minimum_required(VERSION 3.20)
 
 function(fail)
@@ -59,6 +60,27 @@ function(expect_listing folder)
   list(SORT expected)
   if(NOT "${entries}" STREQUAL "${expected}")
     fail("${folder} holds \"${entries}\" instead of \"${expected}\"")
+  endif()
+endfunction()
+
+# The twktable dump of a table of the home (extra arguments go to twktable, e.g. --kind club) must be
+# the text of tests/app/expected/EXPECTED; the dump is left beside the home as HOME.EXPECTED to compare.
+function(expect_dump table expected)
+  if(NOT TWKTABLE)
+    fail("expect_dump needs -DTWKTABLE=program")
+  endif()
+  execute_process(COMMAND "${TWKTABLE}" ${ARGN} "${HOME}/${table}" RESULT_VARIABLE code
+                  OUTPUT_VARIABLE dump ERROR_VARIABLE error)
+  if(NOT code EQUAL 0)
+    fail("twktable ${table} failed (${code}): ${error}")
+  endif()
+  file(WRITE "${HOME}.${expected}" "${dump}")
+  if(NOT EXISTS "${CMAKE_CURRENT_LIST_DIR}/expected/${expected}")
+    fail("expected/${expected} is missing; the dump is ${HOME}.${expected}")
+  endif()
+  file(READ "${CMAKE_CURRENT_LIST_DIR}/expected/${expected}" want)
+  if(NOT dump STREQUAL want)
+    fail("${table} dumps differently from expected/${expected}: see ${HOME}.${expected}")
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "editor/kit_designer.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/picture_exists_requester.h"
 #include "editor/progress_window.h"
 #include "editor_test_support.h"
 #include "menu/gadget.h"
@@ -41,6 +42,7 @@ std::vector<Screen> Screens()
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
+        {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
     };
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
