@@ -7,7 +7,7 @@ void ReadFaceDescriptor(ByteReader& in, FaceDescriptor* out)
 {
     out->present = in.U32();
     out->set = in.U32();
-    for (FacePart& part : out->parts) {
+    for (FaceSlot& part : out->parts) {
         // Packed: the offsets of each part are unaligned.
         part.variant = in.U8();
         part.dx = in.I32();
@@ -19,7 +19,7 @@ void WriteFaceDescriptor(ByteWriter& out, const FaceDescriptor& face)
 {
     out.U32(face.present);
     out.U32(face.set);
-    for (const FacePart& part : face.parts) {
+    for (const FaceSlot& part : face.parts) {
         out.U8(part.variant);
         out.I32(part.dx);
         out.I32(part.dy);

@@ -10,12 +10,12 @@
 constexpr size_t FACE_DESCRIPTOR_SIZE = 62;
 constexpr int FACE_PART_COUNT = 6;
 
-struct FacePart {
+struct FaceSlot {
     uint8_t variant;  // index into the part list of the face library
     int32_t dx;       // offset of the part in pixels
     int32_t dy;
 
-    bool operator==(const FacePart&) const = default;
+    bool operator==(const FaceSlot&) const = default;
 };
 
 struct FaceDescriptor {
@@ -23,7 +23,7 @@ struct FaceDescriptor {
     // The face part set; without a composed face the first picture option.
     uint32_t set;
     // Without a composed face, the variant of part 3 holds the second picture option.
-    FacePart parts[FACE_PART_COUNT];
+    FaceSlot parts[FACE_PART_COUNT];
 
     bool operator==(const FaceDescriptor&) const = default;
 };

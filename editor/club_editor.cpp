@@ -6,3 +6,5 @@
 #include "core/safeguards.h"
 
 void ClubEditor::Run() { ReportMissingPart(396); }
+
+void ClubEditor::EditClub(int32_t) { ReportMissingPart(396); }

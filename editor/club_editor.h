@@ -1,6 +1,8 @@
 // The club editor; its page is not built yet, and running it says so.
 #pragma once
 
+#include <cstdint>
+
 class MenuSystem;
 
 class ClubEditor {
@@ -11,6 +13,8 @@ public:
 
     // Edits a new club until the user leaves.
     void Run();
+    // Edits the stored club with this id until the user leaves.
+    void EditClub(int32_t id);
 
     MenuSystem* menu;
 };

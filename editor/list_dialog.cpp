@@ -3,6 +3,7 @@
 
 #include "core/strings.h"
 #include "editor/kit_designer.h"
+#include "editor/league_editor.h"
 #include "editor/main_menu.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -160,8 +161,8 @@ Window* CreatePictureChooserWindow(MenuSystem* menu, int* id)
     return CreateListWindow(menu, 205, 148, "dialog4.set", PictureChooserCallback, PICTURE_LIST_TABLE, id);
 }
 
-// The owners of the player and club lists are the editors and the exporter, which come with their own
-// screens; until then no owner opens these windows.
+// The owners of the player and club lists and of the picture chooser are the editors and the exporter,
+// which come with their own screens; until then no owner opens these windows.
 void PlayerListCallback(Window*, MenuParam, int, MenuParam) {}
 void ClubListCallback(Window*, MenuParam, int, MenuParam) {}
 void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
@@ -173,6 +174,12 @@ void PictureListCallback(Window* window, MenuParam id, int message, MenuParam pa
     switch (owner->kind) {
     case LIST_KIND_KIT_DESIGNS:
         static_cast<KitDesigner*>(owner->owner)->OnDesignList(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CLUBS:
+        static_cast<LeagueEditor*>(owner->owner)->OnClubDialog(window, int(id), message, param);
+        break;
+    case LIST_KIND_LEAGUE_CHOOSER:
+        static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
         break;
     default: break;
     }

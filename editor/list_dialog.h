@@ -59,9 +59,10 @@ enum ListDialogKind : int32_t {
     // exporter's club chooser.
     // PlainListCallback: 3 the scenario editor's league chooser, 4 its scenario chooser, and:
     LIST_KIND_START_SCENARIOS = 5,  // the start menu's scenario chooser
-    // PictureListCallback: 0 the league editor's club dialog, 2 the league editor's league chooser, 3 the
-    // exporter's league chooser, and:
-    LIST_KIND_KIT_DESIGNS = 1,  // the kit designer's design list
+    // PictureListCallback: 3 the exporter's league chooser, and:
+    LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add
+    LIST_KIND_KIT_DESIGNS = 1,     // the kit designer's design list
+    LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
     // PictureChooserCallback: 7 the player editor's picture chooser, 8 the club editor's.
 };
 

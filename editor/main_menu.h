@@ -226,6 +226,9 @@ int IsPlainFolderName(const char* name);
 // it, 0 when it is of a newer version. A missing or foreign table is accepted; an older one is
 // accepted after a message.
 int CheckDataVersion();
+// The file "%s\%s%s.twk" of HomePath, the current tables' folder (the opened scenario's in
+// ScenarioMode) and the table name.
+std::string TablePath(const char* table);
 // Makes the data folders below HomePath that are missing.
 void CreateDataFolders();
 // Deletes a folder with everything in it, read-only files included; a symbolic link is removed, never

@@ -93,13 +93,16 @@ int IsPlainFolderName(const char* name)
     return first != '.' && first != ' ' && last != '.' && last != ' ';
 }
 
+std::string TablePath(const char* table)
+{
+    return std::string(HomePath) + "\\" + (ScenarioMode ? ScenarioPath : TablePrefix) + table + ".twk";
+}
+
 int CheckDataVersion()
 {
-    char path[TABLE_PATH_SIZE * 2];
-    FormatString(path, sizeof path, "%s\\%s%s.twk", HomePath, ScenarioMode ? ScenarioPath : TablePrefix, "spieler");
     RecordFile table(DATA_VERSION, "TWK Spieler");
     // A missing table, or one of another kind, leaves the data to the editors.
-    if (!table.Open(path, RecordFile::MODE_READ)) return 1;
+    if (!table.Open(TablePath("spieler").c_str(), RecordFile::MODE_READ)) return 1;
     const double version = table.Version();
     table.Close();
     if (version < DATA_VERSION) {

@@ -6,6 +6,7 @@
 #include "gfx/image_descriptor.h"
 #include "gfx/picture.h"
 #include "gfx/sprite.h"
+#include "menu/requester.h"
 #include "platform/file.h"
 
 #include <cstdio>
@@ -32,6 +33,17 @@ int IsPlainPictureName(const char* name)
         if (c != '.') dotsOnly = 0;
     }
     return !dotsOnly;
+}
+
+void ReportPictureNameRefused(const char* name)
+{
+    ShowMessage("\"%s\"\nis no name for a picture file: it needs one character at least\nand none of \\ / : or a control character.",
+                name ? name : "");
+}
+
+void ReportPictureNotWritten(const char* name)
+{
+    ShowMessage("The picture %s could not be written.\nNothing was changed.", name ? name : "");
 }
 
 int SavePictureFile(Canvas* canvas, Sprite* sprite, const char* path)

@@ -23,6 +23,10 @@ constexpr int PICTURE_NAME_MAX = 35;
 // character, and not only dots.
 int IsPlainPictureName(const char* name);
 
+// The messages of the callers: a name that cannot be a picture's file name, a picture not written.
+void ReportPictureNameRefused(const char* name);
+void ReportPictureNotWritten(const char* name);
+
 // Writes the sprite as a .spr file in the canvas's format; a file already at the path is replaced only
 // once the new one is complete, and a failed write leaves nothing of it. 1/0.
 int SavePictureFile(Canvas* canvas, Sprite* sprite, const char* path);

@@ -8,6 +8,7 @@
 #include "gfx/sprite.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/demo_art_faces.h"
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
 #include "tools/demo_art_kits.h"
@@ -183,7 +184,8 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     std::string mouse = Join(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
-    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoKitSprites(folder, error))
+    if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
+        !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
         return 0;
 
     const struct {

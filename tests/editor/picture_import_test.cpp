@@ -6,6 +6,7 @@
 #include "gfx/canvas.h"
 #include "gfx/picture.h"
 #include "gfx/sprite.h"
+#include "tools/demo_art_faces.h"
 #include "tools/picture_writer.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,23 @@ TEST_F(PictureImportTest, ConvertMakesTheRequestedSize)
             }
     }
     EXPECT_EQ(Names("pics/player"), std::vector<std::string>{"pic.spr"});
+}
+
+// The demo home's sample portrait in each reader's format becomes a 64 x 64 player picture.
+TEST_F(PictureImportTest, EverySampleFormatImports)
+{
+    for (const char* sample : DEMO_SAMPLE_PICTURES) {
+        SCOPED_TRACE(sample);
+        char path[260];
+        FormatString(path, sizeof path, "%s\\pics\\player\\portrait.spr", HomePath);
+        platform::RemoveFile(path);
+        ASSERT_EQ(Convert(Path(sample), path, sizeof path, 64, 64), PICTURE_IMPORT_DONE);
+        int error = 0;
+        Sprite sprite(menu->GetCanvas(), nullptr, path, &error, nullptr, 0);
+        ASSERT_EQ(error, 0);
+        EXPECT_EQ(sprite.GetWidth(), 64);
+        EXPECT_EQ(sprite.GetHeight(), 64);
+    }
 }
 
 // An unreadable source answers 0; an unwritable destination answers the failure and leaves nothing.

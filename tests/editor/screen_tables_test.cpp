@@ -1,6 +1,8 @@
 // Every screen's gadget table: ids unique, every text worded in the language file, and, built on the
 // demo home, every gadget made and lying inside its window on the 800 x 600 screen.
+#include "editor/face_composer.h"
 #include "editor/kit_designer.h"
+#include "editor/league_editor.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
 #include "editor/picture_exists_requester.h"
@@ -41,8 +43,10 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
-        {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
+        {"face composer", {&FACE_PAGE_TABLE}, {}, CreateFacePageWindow},
+        {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
+        {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
     };
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
