@@ -16,6 +16,7 @@
 
 class MenuSystem;
 class Window;
+struct ListDialogOwner;
 
 enum LeaguePageId : int {
     LEAGUE_TITLE = 1000,
@@ -178,8 +179,12 @@ public:
     void DeletePage();
 
 private:
-    // The snapshot of what the page holds now.
+    // The record of what the page holds now, and the snapshot of it.
+    LeagueRecord PageRecord() const;
     void TakeSnapshot();
+    // The picture list for one of the dialogs, with its owner, title and scrolling set; null (and no
+    // marks) when it cannot be had.
+    Window* OpenPictureList(ListDialogOwner* owner, int title);
     // The members' sorted ids.
     std::vector<uint32_t> MemberIds() const;
     const ClubEntry* ListedClub(uint32_t clubId) const;

@@ -133,17 +133,27 @@ void LeagueEditor::ResolveMembers()
     Refresh();
 }
 
+LeagueRecord LeagueEditor::PageRecord() const
+{
+    LeagueRecord record{};
+    EncodeLeagueHead(&record, league);
+    record.clubCount = uint32_t(MemberCount());
+    record.nationCode = uint32_t(nationCode);
+    record.averageRating = uint32_t(averageRating);
+    record.optionA = uint32_t(optionA);
+    record.optionB = uint32_t(optionB);
+    record.optionC = uint16_t(optionC);
+    record.optionD = uint16_t(optionD);
+    for (int i = 0; i < MemberCount() && i < MAX_LEAGUE_CLUBS; i++) {
+        record.clubs[i].clubId = members[size_t(i)].clubId;
+        CopyTextField(record.clubs[i].name, members[size_t(i)].club.name);
+    }
+    return record;
+}
+
 void LeagueEditor::TakeSnapshot()
 {
-    snapshot = LeagueRecord{};
-    EncodeLeagueHead(&snapshot, league);
-    snapshot.clubCount = uint32_t(MemberCount());
-    snapshot.nationCode = uint32_t(nationCode);
-    snapshot.averageRating = uint32_t(averageRating);
-    snapshot.optionA = uint32_t(optionA);
-    snapshot.optionB = uint32_t(optionB);
-    snapshot.optionC = uint16_t(optionC);
-    snapshot.optionD = uint16_t(optionD);
+    snapshot = PageRecord();
     snapshotIds = MemberIds();
 }
 
@@ -236,19 +246,7 @@ void LeagueEditor::Save(const char* table)
         return;
     }
     averageRating = AverageOfMembers();
-    LeagueRecord record{};
-    EncodeLeagueHead(&record, league);
-    record.clubCount = uint32_t(MemberCount());
-    record.nationCode = uint32_t(nationCode);
-    record.averageRating = uint32_t(averageRating);
-    record.optionA = uint32_t(optionA);
-    record.optionB = uint32_t(optionB);
-    record.optionC = uint16_t(optionC);
-    record.optionD = uint16_t(optionD);
-    for (int i = 0; i < MemberCount(); i++) {
-        record.clubs[i].clubId = members[size_t(i)].clubId;
-        CopyTextField(record.clubs[i].name, members[size_t(i)].club.name);
-    }
+    const LeagueRecord record = PageRecord();
     ByteWriter bytes;
     WriteLeagueRecord(record, bytes);
 
@@ -270,8 +268,7 @@ void LeagueEditor::Save(const char* table)
         return;
     }
     membersChanged = 0;
-    snapshot = record;
-    snapshotIds = MemberIds();
+    TakeSnapshot();
 }
 
 int32_t LeagueEditor::IsModified()

@@ -38,15 +38,24 @@ int IsPlainFileName(const char* name)
     return 1;
 }
 
-void PrepareList(Window* dialog, int title)
+}  // namespace
+
+Window* LeagueEditor::OpenPictureList(ListDialogOwner* owner, int title)
 {
+    int id = -1;
+    Window* dialog = CreatePictureListWindow(menu, &id);
+    if (!dialog) {
+        rowMarks.clear();
+        return nullptr;
+    }
+    dialog->userData = owner;
+    // The arrows repeat while held and the wheel moves the list by one entry.
     dialog->SetButtonRepeat(LIST_UP);
     dialog->SetButtonRepeat(LIST_DOWN);
     dialog->SetSliderWheel(LIST_SCROLL, 1);
     dialog->GadgetPrintf(LIST_TITLE, "%s", GetText(title));
+    return dialog;
 }
-
-}  // namespace
 
 int LeagueEditor::MarkedCandidates() const
 {
@@ -110,16 +119,12 @@ int32_t LeagueEditor::AddClubs()
         return 0;
     }
     rowMarks.assign(candidates.size(), -1);
-    int id = -1;
-    Window* dialog = CreatePictureListWindow(menu, &id);
+    ListDialogOwner owner{this, LIST_KIND_LEAGUE_CLUBS};
+    Window* dialog = OpenPictureList(&owner, 33);
     if (!dialog) {
-        rowMarks.clear();
         candidates.clear();
         return 0;
     }
-    ListDialogOwner owner{this, LIST_KIND_LEAGUE_CLUBS};
-    dialog->userData = &owner;
-    PrepareList(dialog, 33);
     dialog->HideGadget(LIST_PICTURE_ACTION);
     dialogScroll = SetListScroll(dialog, int(candidates.size()), 0);
     WriteClubDialogRows(dialog);
@@ -283,19 +288,15 @@ int32_t LeagueEditor::ChooseLeague(const char* table, int32_t* recordIndex)
     chooserCount = ReadChooserEntries();
     if (chooserCount == 0) return 0;
     rowMarks.assign(size_t(chooserCount), -1);
-    int id = -1;
-    Window* dialog = CreatePictureListWindow(menu, &id);
+    ListDialogOwner owner{this, LIST_KIND_LEAGUE_CHOOSER};
+    Window* dialog = OpenPictureList(&owner, 34);
     if (!dialog) {
         chooserEntries.clear();
-        rowMarks.clear();
         return 0;
     }
-    ListDialogOwner owner{this, LIST_KIND_LEAGUE_CHOOSER};
-    dialog->userData = &owner;
     if (ScenarioMode) dialog->HideGadget(LIST_PICTURE_ACTION);
     questionMarkShown = 1;
     dialog->HideGadgets(4, LIST_PICTURE_FRAME, LIST_PICTURE_BACK, LIST_PICTURE_LABEL, LIST_PREVIEW_LABEL);
-    PrepareList(dialog, 34);
     if (chooserCount > 1) {
         int rows[LIST_ROWS];
         for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;

@@ -5,6 +5,7 @@
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
+#include "editor/scenario_editor.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
 #include "menu/window.h"
@@ -190,6 +191,9 @@ void PlainListCallback(Window* window, MenuParam id, int message, MenuParam para
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
+    case LIST_KIND_SCENARIO_LEAGUES:
+        static_cast<ScenarioEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_START_SCENARIOS:
         static_cast<MainMenu*>(owner->owner)->OnScenarioChooser(window, int(id), message, param);
         break;

@@ -57,7 +57,8 @@ enum ListDialogKind : int32_t {
     // 2 the exporter's player chooser.
     // ClubListCallback: 0 the player editor's club list, 1 the club editor's club chooser, 3 the
     // exporter's club chooser.
-    // PlainListCallback: 3 the scenario editor's league chooser, 4 its scenario chooser, and:
+    // PlainListCallback: 4 the scenario editor's scenario chooser, and:
+    LIST_KIND_SCENARIO_LEAGUES = 3,  // the scenario editor's league chooser
     LIST_KIND_START_SCENARIOS = 5,  // the start menu's scenario chooser
     // PictureListCallback: 3 the exporter's league chooser, and:
     LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add

@@ -19,7 +19,8 @@ int AddOne(Window* window, const ScreenGadget& row, int id, int y)
 {
     switch (row.kind) {
     case GADGET_STATIC: return window->AddStatic(id, row.x, y, row.sprite);
-    case GADGET_BUTTON: return window->AddButton(id, row.x, y, row.sprite, BUTTON_PUSH, 0);
+    case GADGET_BUTTON:
+        return window->AddButton(id, row.x, y, row.sprite, row.flags & SG_TOGGLE ? BUTTON_TOGGLE : BUTTON_PUSH, 0);
     case GADGET_TEXT:
         if (!window->AddText(id, row.x, y, row.font, RowText(row))) return 0;
         window->SetTextColor(id, row.colours[0]);

@@ -12,7 +12,7 @@ class Window;
 constexpr int NO_TEXT = -1;
 
 enum ScreenGadgetFlag : uint32_t {
-    SG_TOGGLE = 1,      // text buttons
+    SG_TOGGLE = 1,      // text buttons and buttons
     SG_CENTRED = 2,     // texts (centred on x) and text buttons (in their box)
     SG_VERTICAL = 4,    // sliders
     SG_GAUGE = 8,       // sliders that only show a value
@@ -41,9 +41,9 @@ constexpr ScreenGadget StaticAt(int id, int x, int y, const char* sprite)
 {
     return {id, GADGET_STATIC, int16_t(x), int16_t(y), 0, NO_TEXT, nullptr, sprite, 0, {}, 1, 0};
 }
-constexpr ScreenGadget ButtonAt(int id, int x, int y, const char* sprite)
+constexpr ScreenGadget ButtonAt(int id, int x, int y, const char* sprite, uint32_t flags = 0)
 {
-    return {id, GADGET_BUTTON, int16_t(x), int16_t(y), 0, NO_TEXT, nullptr, sprite, 0, {}, 1, 0};
+    return {id, GADGET_BUTTON, int16_t(x), int16_t(y), 0, NO_TEXT, nullptr, sprite, flags, {}, 1, 0};
 }
 constexpr ScreenGadget TextAt(int id, int x, int y, const char* font, int text, uint32_t colour, uint32_t flags = 0,
                               int width = 0)

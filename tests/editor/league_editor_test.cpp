@@ -30,13 +30,14 @@ struct TestClub {
     uint16_t nation;
     uint32_t players;  // squad entries stored
     uint16_t strength;
+    std::string picture = NO_BIG_CLUB_PICTURE;
 };
 
 std::vector<uint8_t> ClubBytes(const TestClub& c)
 {
     ClubRecord r{};
     snprintf(r.name, sizeof r.name, "%s", c.name.c_str());
-    snprintf(r.bigPicture, sizeof r.bigPicture, "%s", NO_BIG_CLUB_PICTURE);
+    snprintf(r.bigPicture, sizeof r.bigPicture, "%s", c.picture.c_str());
     snprintf(r.smallPicture, sizeof r.smallPicture, "%s", NO_SMALL_CLUB_PICTURE);
     r.nationCode = c.nation;
     r.squadCount = c.players;
@@ -342,8 +343,12 @@ TEST_F(LeagueEditorTest, OverwriteSavesOnlyOnTheFirstButton)
             EXPECT_EQ(editor.ConfirmOverwrite(LEAGUE_TABLE), REQUESTER_NO_FONT);
         }
         editor.Save(LEAGUE_TABLE);
-        if (answer == REQUESTER_QUIT) EXPECT_TRUE(QuitEvent().IsSet());
-        if (answer == REQUESTER_NO_FONT) ASSERT_TRUE(platform::RenameFile((font + ".away").c_str(), font.c_str()));
+        if (answer == REQUESTER_QUIT) {
+            EXPECT_TRUE(QuitEvent().IsSet());
+        }
+        if (answer == REQUESTER_NO_FONT) {
+            ASSERT_TRUE(platform::RenameFile((font + ".away").c_str(), font.c_str()));
+        }
         EXPECT_TRUE(user.Finished());
         if (answer == 0) {
             EXPECT_EQ(question, GetText(14));
@@ -358,6 +363,50 @@ TEST_F(LeagueEditorTest, OverwriteSavesOnlyOnTheFirstButton)
             EXPECT_EQ(editor.IsModified(), 1);
         }
     }
+}
+
+// The add-clubs dialog takes marks up to 20 members and shows a club's picture only from a plain name in
+// the club picture folder.
+TEST_F(LeagueEditorTest, AddClubsStopsAtTwentyAndShowsOnlyPlainPictures)
+{
+    std::vector<TestClub> clubs;
+    for (int i = 1; i <= 18; i++) clubs.push_back({i, "Member " + std::to_string(10 + i), 12, 1, 20});
+    clubs.push_back({19, "A Crest", 12, 1, 20, "demo_club_01.spr"});
+    clubs.push_back({20, "B Escape", 12, 1, 20, "..\\secret.spr"});
+    clubs.push_back({21, "C Third", 12, 1, 20});
+    WriteClubs(clubs);
+    const std::vector<uint8_t> crest = Bytes(Path("pics/teams/big/demo_club_01.spr"));
+    ASSERT_FALSE(crest.empty());
+    ASSERT_TRUE(platform::WriteWholeFile(Path("pics/teams/secret.spr").c_str(), crest.data(), crest.size()));
+    LeagueEditor editor(menu.get());
+    editor.BuildPage();
+    editor.BuildClubList();
+    for (int i = 1; i <= 18; i++) AddMember(editor, ("Member " + std::to_string(10 + i)).c_str());
+    ASSERT_EQ(editor.MemberCount(), 18);
+    bool crestShown = false, escapeShown = true, thirdMarked = true;
+    std::string full;
+    user.Then(user.Click(LIST_ROW_FIRST));
+    user.Then(user.On(LIST_CANCEL, [&](Window* w) {
+        crestShown = editor.previewSprite.sprite && w->GetStaticImage(LIST_PICTURE) == editor.previewSprite.sprite;
+    }));
+    user.Then(user.Click(LIST_ROW_FIRST + 1));
+    user.Then(user.On(LIST_CANCEL, [&](Window*) { escapeShown = editor.previewSprite.sprite != nullptr; }));
+    user.Then(user.Click(LIST_ROW_FIRST + 2));
+    user.Then(AnswerOnce(user, &full, 0));
+    user.Then(user.On(LIST_CANCEL, [&](Window* w) { thirdMarked = w->IsTextButtonSelected(LIST_ROW_FIRST + 2); }));
+    user.Then(user.Click(LIST_ACTION));
+    EXPECT_EQ(editor.AddClubs(), 1);
+    EXPECT_TRUE(user.Finished());
+    EXPECT_TRUE(crestShown);
+    EXPECT_FALSE(escapeShown);
+    EXPECT_EQ(full, GetText(80));
+    EXPECT_FALSE(thirdMarked);
+    EXPECT_EQ(editor.MemberCount(), 20);
+    EXPECT_EQ(editor.Member(0).club.name, std::string("A Crest"));
+    EXPECT_EQ(editor.Member(1).club.name, std::string("B Escape"));
+    EXPECT_EQ(editor.IsModified(), 1);
+    editor.DeletePage();
+    platform::RemoveFile(Path("pics/teams/secret.spr").c_str());
 }
 
 // Crafted records: each loads at most 20 distinct members of the league's nation and no fault.
@@ -402,8 +451,11 @@ TEST_F(LeagueEditorTest, LoadAnotherTakesCraftedRecordsWithinBounds)
         EXPECT_EQ(int(ids.size()), editor.MemberCount()) << "members are distinct";
         EXPECT_EQ(editor.nationCode, 12);
         EXPECT_EQ(editor.IsModified(), 0) << "loading alone changes nothing";
-        if (c.index == 1) EXPECT_EQ(editor.MemberCount(), 20) << "the first 20 entries, repeats dropped";
-        else EXPECT_EQ(MemberNames(editor), c.members);
+        if (c.index == 1) {
+            EXPECT_EQ(editor.MemberCount(), 20) << "the first 20 entries, repeats dropped";
+        } else {
+            EXPECT_EQ(MemberNames(editor), c.members);
+        }
         editor.DeletePage();
     }
 }
@@ -513,7 +565,9 @@ TEST_F(LeagueEditorTest, ScenarioModeOnlyViews)
     for (int r = 0; r < LEAGUE_MEMBER_ROWS; r++) responding.insert(LEAGUE_MEMBER_ROW + r);
     for (int i = 0; i < editor.window->gadgets.Count(); i++) {
         Gadget* g = editor.window->gadgets.InCreationOrder(i);
-        if (g->id < 10000) EXPECT_EQ(g->clickable != 0, responding.count(g->id) == 1) << g->id;
+        if (g->id < 10000) {
+            EXPECT_EQ(g->clickable != 0, responding.count(g->id) == 1) << g->id;
+        }
     }
     for (int id : {LEAGUE_ADD_CLUBS, LEAGUE_REMOVE_CLUBS, LEAGUE_SAVE, LEAGUE_NEW}) EXPECT_FALSE(editor.window->IsGadgetVisible(id)) << id;
     EXPECT_EQ(TextOf(editor.window, LEAGUE_TITLE), GetText(422));
@@ -543,4 +597,23 @@ TEST_F(LeagueEditorTest, FirstLeagueOfAFreshDataSetIsOne)
     EXPECT_EQ(NextFreeLeagueId(LEAGUE_TABLE), 1);
     WriteTable("Liga", LEAGUE_TABLE_HEADER, {{5, LeagueBytes("Five", 0, 12, {})}});
     EXPECT_EQ(NextFreeLeagueId(LEAGUE_TABLE), 6);
+}
+
+// A league opened from the chooser: a marked member row is taken out by the remove button.
+TEST_F(LeagueEditorTest, OpenedLeagueLosesTheMarkedMember)
+{
+    WriteClubs(FiveClubs());
+    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    LeagueEditor editor(menu.get());
+    std::vector<std::string> after;
+    user.Then(user.Click(LEAGUE_LOAD));
+    user.Then(user.Click(LIST_ROW_FIRST));
+    user.Then(user.Click(LIST_ACTION));
+    user.Then(user.Click(LEAGUE_MEMBER_ROW));
+    user.Then(user.Click(LEAGUE_REMOVE_CLUBS));
+    user.Then(user.On(LEAGUE_LEAVE, [&](Window*) { after = MemberNames(editor); }));
+    user.Then(user.Click(LEAGUE_LEAVE));
+    user.Then(AnswerOnce(user, nullptr, 1));
+    RunPage(editor);
+    EXPECT_EQ(after, (std::vector<std::string>{"Bravo", "Delta"}));
 }

@@ -4,6 +4,7 @@
 #include "database/record_file.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/scenario_editor.h"
 #include "editor_test_support.h"
 #include "menu/text_button.h"
 #include "menu/text_gadget.h"
@@ -519,7 +520,9 @@ TEST_F(MainMenuTest, ScenarioChooserOpensAndStartsNewScenarios)
     user.Then(user.Click(DATA_SET_OK));  // nothing is marked: nothing happens
     user.Then(user.Click(LIST_ROW_FIRST));
     user.Then(user.Click(DATA_SET_OK));
-    user.Then(user.Answer(&made, 0));
+    user.Then(user.On(SCENARIO_PAGE_BACK, [&](Window* w) { made = TextOf(w, SCENARIO_PAGE_TITLE); }));
+    user.Then(user.Click(SCENARIO_PAGE_BACK));
+    user.Then(user.On(START_VERSION, [](Window*) {}));  // the start page is back on top
     user.Then(user.Click(START_QUIT));
     RunEditor();
     EXPECT_EQ(refused, GetText(65));

@@ -7,6 +7,7 @@
 #include "editor/main_menu.h"
 #include "editor/picture_exists_requester.h"
 #include "editor/progress_window.h"
+#include "editor/scenario_editor.h"
 #include "editor_test_support.h"
 #include "menu/gadget.h"
 
@@ -48,6 +49,13 @@ std::vector<Screen> Screens()
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
     };
+    screens.push_back({"scenario page", {&SCENARIO_PAGE_TABLE}, {}, CreateScenarioWindow});
+    for (int shape = 0; shape < SCENARIO_SHAPES; shape++)
+        screens.push_back({SHAPE_TABLES[shape].name, {&COUNTRY_PAGE_TABLE, &SHAPE_TABLES[shape]}, {}, [shape](MenuSystem* m, int* id) {
+                               Window* w = CreateCountryWindow(m, id);
+                               if (w) AddScreenGadgets(w, SHAPE_TABLES[shape].rows, SHAPE_TABLES[shape].count);
+                               return w;
+                           }});
     for (int mode : {DATABASE_EDIT, DATABASE_EXPORT, DATABASE_IMPORT})
         screens.push_back({"database menu", {&DATABASE_MENU_TABLE}, {}, [mode](MenuSystem* m, int* id) {
                                return CreateDatabaseMenuWindow(m, id, mode);
@@ -104,7 +112,9 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
             EXPECT_TRUE(Worded(text)) << text;
         }
     // The texts the flows show besides their gadgets.
-    for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457})
+    for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457,
+                     16, 17, 18, 19, 23, 34, 41, 43, 46, 48, 49, 50, 51, 52, 69, 71, 72, 73, 74, 75, 229, 230, 243,
+                     419, 437, 452})
         EXPECT_TRUE(Worded(text)) << text;
 }
 

@@ -1,0 +1,67 @@
+// Fuzz target: the league editor's readers on arbitrary table bytes, taken once as the league table
+// (every record loaded) and once as the club table (the club list of nation 12).
+#include "core/strings.h"
+#include "database/league_record.h"
+#include "editor/editor_globals.h"
+#include "editor/league_editor.h"
+#include "editor/main_menu.h"
+#include "platform/file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Home {
+    std::string dir = platform::MakeTempDir("twkfuzzleague");
+    Home()
+    {
+        platform::MakeDirectory((dir + "/editor").c_str());
+        platform::MakeDirectory((dir + "/editor/Fuzz").c_str());
+        SetHomePath(dir.c_str());
+        CopyString(TablePrefix, "Editor\\Fuzz\\");
+    }
+    ~Home() { platform::RemoveTree(dir.c_str()); }
+};
+
+void Write(const Home& home, const char* table, const uint8_t* data, size_t size)
+{
+    platform::WriteWholeFile((home.dir + "/editor/Fuzz/" + table + ".twk").c_str(), data, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::SetSyncSkipped(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Home home;
+    if (size > 65536 || home.dir.empty()) return 0;
+
+    // As the league table, over a club table that is the input too.
+    Write(home, "Liga", data, size);
+    Write(home, "verein", data, size);
+    LeagueEditor editor(nullptr);
+    editor.league = new League();
+    for (int i = 0; i < 64; i++) {
+        if (!editor.LoadLeague(LEAGUE_TABLE, i)) continue;
+        if (editor.MemberCount() > MAX_LEAGUE_CLUBS) __builtin_trap();
+        std::set<uint32_t> ids;
+        for (int m = 0; m < editor.MemberCount(); m++) ids.insert(editor.Member(m).clubId);
+        if (int(ids.size()) != editor.MemberCount()) __builtin_trap();
+        if (editor.nationCode < 2 || editor.nationCode > 85 || editor.optionA > 1 || editor.optionB > 1 ||
+            editor.optionC > 2 || editor.optionD > 1 || editor.IsModified())
+            __builtin_trap();
+    }
+    // As the club table alone.
+    editor.BuildClubList();
+    for (const auto& entry : editor.clubList)
+        if (entry->nationCode != uint32_t(editor.nationCode)) __builtin_trap();
+    return 0;
+}
