@@ -7,6 +7,11 @@ class Sound;
 
 constexpr int HOME_PATH_SIZE = 260;
 
+// The picture folders below the home and an export set.
+constexpr char PLAYER_PICTURE_FOLDER[] = "pics\\player\\";
+constexpr char BIG_CLUB_PICTURE_FOLDER[] = "pics\\teams\\big\\";
+constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
+
 // The home directory as the application found it at its start (no trailing separator); the root of
 // every table, data-folder and picture path.
 extern char HomePath[HOME_PATH_SIZE];

@@ -2,9 +2,11 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/exporter.h"
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
 #include "editor/scenario_editor.h"
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
@@ -162,10 +164,33 @@ Window* CreatePictureChooserWindow(MenuSystem* menu, int* id)
     return CreateListWindow(menu, 205, 148, "dialog4.set", PictureChooserCallback, PICTURE_LIST_TABLE, id);
 }
 
-// The owners of the player and club lists and of the picture chooser are the editors and the exporter,
-// which come with their own screens; until then no owner opens these windows.
-void PlayerListCallback(Window*, MenuParam, int, MenuParam) {}
-void ClubListCallback(Window*, MenuParam, int, MenuParam) {}
+void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
+    case LIST_KIND_EXPORT_PLAYERS:
+        static_cast<Exporter*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
+        break;
+    default: break;
+    }
+}
+
+void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
+    case LIST_KIND_EXPORT_CLUBS:
+        static_cast<Exporter*>(owner->owner)->OnClubChooser(window, int(id), message, param);
+        break;
+    default: break;
+    }
+}
+
+// The picture choosers belong to the player and club editors, which open them with their own callbacks.
 void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
 
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
@@ -181,6 +206,9 @@ void PictureListCallback(Window* window, MenuParam id, int message, MenuParam pa
         break;
     case LIST_KIND_LEAGUE_CHOOSER:
         static_cast<LeagueEditor*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
+        break;
+    case LIST_KIND_EXPORT_LEAGUES:
+        static_cast<Exporter*>(owner->owner)->OnLeagueChooser(window, int(id), message, param);
         break;
     default: break;
     }

@@ -219,9 +219,10 @@ int NationFromSortedPosition(int position);
 // qsort comparison of two name pointers, without regard to case.
 int CompareNationNames(const void* a, const void* b);
 
-// Whether a typed or listed name may become a folder of "Editor\" or "Szenario\": 1 to 16 characters,
-// no separator, colon or control character, not "." or "..", no leading or trailing dot or blank.
-int IsPlainFolderName(const char* name);
+// Whether a typed or listed name may become a folder of "Editor\", "Szenario\" or "export\": 1 to
+// maxLength characters, no separator, colon or control character, not "." or "..", no leading or
+// trailing dot or blank.
+int IsPlainFolderName(const char* name, int maxLength = MAX_DATA_SET_NAME);
 // The player table of the current data set (of the opened scenario in ScenarioMode): 1 to go on with
 // it, 0 when it is of a newer version. A missing or foreign table is accepted; an older one is
 // accepted after a message.

@@ -79,11 +79,11 @@ int CompareNationNames(const void* a, const void* b)
     return CompareNoCase(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
 }
 
-int IsPlainFolderName(const char* name)
+int IsPlainFolderName(const char* name, int maxLength)
 {
     if (!name) return 0;
     const size_t length = strlen(name);
-    if (length < 1 || length > size_t(MAX_DATA_SET_NAME)) return 0;
+    if (length < 1 || length > size_t(maxLength)) return 0;
     for (size_t i = 0; i < length; i++) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return 0;

@@ -89,15 +89,24 @@ void TodaysDate(uint16_t* day, uint16_t* month, uint16_t* year)
 
 const ScreenTable SCENARIO_PAGE_TABLE = MakeScreenTable("scenario page", kScenarioPage);
 
-Window* CreateScenarioWindow(MenuSystem* menu, int* id)
+Window* CreateScenarioPage(MenuSystem* menu, WindowCallback callback, const ScreenTable& table,
+                           std::initializer_list<int> unclickable, int* id)
 {
-    *id = menu->CreateRequester("Editor.tga", ScenarioPageCallback);
+    *id = menu->CreateRequester("Editor.tga", callback);
     Window* window = menu->FindWindow(*id);
     if (!window) return nullptr;
-    AddScreenGadgets(window, SCENARIO_PAGE_TABLE.rows, SCENARIO_PAGE_TABLE.count);
-    // The flags lie over their boxes: the click goes through to the box.
-    for (int i = 0; i < SCENARIO_COUNTRIES; i++) window->SetGadgetClickable(SCENARIO_PAGE_FLAG + i, 0);
+    AddScreenGadgets(window, table.rows, table.count);
+    for (int picture : unclickable) window->SetGadgetClickable(picture, 0);
     return window;
+}
+
+Window* CreateScenarioWindow(MenuSystem* menu, int* id)
+{
+    // The flags lie over their boxes: the click goes through to the box.
+    return CreateScenarioPage(menu, ScenarioPageCallback, SCENARIO_PAGE_TABLE,
+                              {SCENARIO_PAGE_FLAG, SCENARIO_PAGE_FLAG + 1, SCENARIO_PAGE_FLAG + 2, SCENARIO_PAGE_FLAG + 3,
+                               SCENARIO_PAGE_FLAG + 4, SCENARIO_PAGE_FLAG + 5, SCENARIO_PAGE_FLAG + 6, SCENARIO_PAGE_FLAG + 7},
+                              id);
 }
 
 void ScenarioPageCallback(Window* window, MenuParam id, int message, MenuParam param)

@@ -2,15 +2,20 @@
 #pragma once
 
 #include "database/scenario_record.h"
+#include "editor/club_entry.h"
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
 #include "menu/sprite_cache.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 class MenuSystem;
 class Window;
+struct LeagueRecord;
 
 enum ScenarioPageId : int {
     SCENARIO_PAGE_TITLE = 1000,
@@ -89,15 +94,6 @@ extern const ScreenTable SCENARIO_PAGE_TABLE;
 extern const ScreenTable COUNTRY_PAGE_TABLE;
 extern const ScreenTable SHAPE_TABLES[SCENARIO_SHAPES];
 
-// One club of the club table, as the league club count needs it.
-struct ClubIndexEntry {
-    int32_t id;
-    int32_t index;
-    uint16_t nationCode;
-    uint16_t average;
-    char name[30];
-};
-
 class ScenarioEditor {
 public:
     explicit ScenarioEditor(MenuSystem* menu);
@@ -147,7 +143,9 @@ public:
     // Per country the leagues of its nation (byte 43 the league level), sorted by name; null for none.
     std::vector<LeagueSlot>* leagueLists[SCENARIO_COUNTRIES];
     std::vector<LeagueSlot>* dialogList;
-    std::vector<ClubIndexEntry>* clubIndex;
+    std::vector<ClubEntry>* clubIndex;
+    std::set<std::string> clubNames;  // of the club index, for the club counts
+    std::set<int32_t> clubIds;
     int32_t* rowMarks;
     int32_t chosenIndex;
     int32_t competitionOff[SCENARIO_COMPETITIONS];
@@ -184,6 +182,8 @@ private:
     void AddShapeGadgets(int which);
     void RemoveShapeGadgets(int which);
     void ListLeagues(Window* window);
+    // The league's clubs found in the club index by name or id.
+    int CountClubs(const LeagueRecord& league);
     // The club count of the league in slot k of the current country, 0 when empty.
     int SlotClubs(int k);
     void OnExchange(int counter, int plus);
@@ -203,6 +203,10 @@ void TablePath(char* out, size_t size, const char* prefix, const char* table);
 // 1 while the club count is above the four place counts summed.
 int HasFreePlaces(int clubCount, const int32_t places[SCENARIO_COMPETITIONS]);
 
+// A full-screen page on "Editor.tga", created hidden with its callback and the table's gadgets, the
+// pictures given not clickable: the window (its id through id), or null.
+Window* CreateScenarioPage(MenuSystem* menu, WindowCallback callback, const ScreenTable& table,
+                           std::initializer_list<int> unclickable, int* id);
 // The pages, created hidden with their callbacks and gadgets: the window, its id through id.
 Window* CreateScenarioWindow(MenuSystem* menu, int* id);
 Window* CreateCountryWindow(MenuSystem* menu, int* id);

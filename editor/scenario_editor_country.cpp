@@ -17,6 +17,8 @@
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
+#include "menu/style_block.h"
+#include "menu/text_gadget.h"
 #include "menu/window.h"
 #include "menu/window_gadgets.h"
 
@@ -34,6 +36,8 @@ const char kFont[] = "BANKGOTHIC_08.fnt";
 constexpr uint32_t LABEL_COLOUR = 0x00FFFF;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr size_t PATH_SIZE = 2 * TABLE_PATH_SIZE;
+constexpr int LEAGUE_TEXT_WIDTH = 94;
+constexpr int LEAGUE_TEXT_HEIGHT = 64;
 
 #define PLACE_ROW(n)                                                                                         \
     StaticAt(COUNTRY_PAGE_ROW_LEFT + 2 * (n), 466, 370 + 20 * (n), "txtarray05_00.spr"),                     \
@@ -70,7 +74,7 @@ constexpr ScreenGadget LeagueBox(int k, int x, int y)
 }
 constexpr ScreenGadget LeagueText(int k, int x, int y)
 {
-    return TextAt(COUNTRY_PAGE_LEAGUE_TEXT + k, x + 10, y + 10, kFont, 47, WHITE, SG_CENTRED, 94);
+    return TextAt(COUNTRY_PAGE_LEAGUE_TEXT + k, x + 10, y + 10, kFont, 47, WHITE, SG_CENTRED, LEAGUE_TEXT_WIDTH);
 }
 constexpr ScreenGadget Line(int id, int x, int y, int length, bool vertical)
 {
@@ -115,18 +119,22 @@ const ScreenGadget kShape5[] = {Line(COUNTRY_PAGE_LINE_TOP, 237, 180, 30, true),
 
 ScenarioEditor* Owner(Window* window) { return window ? static_cast<ScenarioEditor*>(window->userData) : nullptr; }
 
+// The league record at index of an open league table; 0 when it is short or its count does not hold.
+int ReadLeagueAt(RecordFile& table, int index, LeagueRecord* out)
+{
+    const RecordIndexEntry* entry = table.Entry(index);
+    if (!entry || !table.SeekIndex(index)) return 0;
+    std::vector<uint8_t> bytes(std::min<size_t>(entry->size, LeagueRecordSize(MAX_LEAGUE_CLUBS)));
+    return table.Read(bytes.data(), uint32_t(bytes.size())) && ReadLeagueRecord(bytes.data(), bytes.size(), out);
+}
+
 // The league record of the id from the current league table; 0 when it is missing or does not hold.
 int ReadLeague(int id, LeagueRecord* out)
 {
     char path[PATH_SIZE];
     TablePath(path, sizeof path, TablePrefix, LEAGUE_TABLE);
     RecordFile table(DATA_VERSION, LEAGUE_TABLE_HEADER);
-    if (!table.Open(path, RecordFile::MODE_READ)) return 0;
-    const int i = table.IndexOfId(id);
-    if (i < 0 || !table.SeekIndex(i)) return 0;
-    std::vector<uint8_t> bytes(std::min<size_t>(table.Entry(i)->size, LeagueRecordSize(MAX_LEAGUE_CLUBS)));
-    if (!table.Read(bytes.data(), uint32_t(bytes.size()))) return 0;
-    return ReadLeagueRecord(bytes.data(), bytes.size(), out);
+    return table.Open(path, RecordFile::MODE_READ) && ReadLeagueAt(table, table.IndexOfId(id), out);
 }
 
 }  // namespace
@@ -139,14 +147,9 @@ const ScreenTable SHAPE_TABLES[SCENARIO_SHAPES] = {
 
 Window* CreateCountryWindow(MenuSystem* menu, int* id)
 {
-    *id = menu->CreateRequester("Editor.tga", CountryPageCallback);
-    Window* window = menu->FindWindow(*id);
-    if (!window) return nullptr;
-    AddScreenGadgets(window, COUNTRY_PAGE_TABLE.rows, COUNTRY_PAGE_TABLE.count);
     // The pictures lie over or under their buttons: the click goes to the button.
-    for (int id2 : {COUNTRY_PAGE_FLAG, COUNTRY_PAGE_SHAPE_PICTURE, COUNTRY_PAGE_CUP_PICTURE})
-        window->SetGadgetClickable(id2, 0);
-    return window;
+    return CreateScenarioPage(menu, CountryPageCallback, COUNTRY_PAGE_TABLE,
+                              {COUNTRY_PAGE_FLAG, COUNTRY_PAGE_SHAPE_PICTURE, COUNTRY_PAGE_CUP_PICTURE}, id);
 }
 
 void CountryPageCallback(Window* window, MenuParam id, int message, MenuParam param)
@@ -204,8 +207,13 @@ void ScenarioEditor::AddShapeGadgets(int which)
     if (which < 0 || which >= SCENARIO_SHAPES || !countryWindow) return;
     const ScreenTable& table = SHAPE_TABLES[which];
     AddScreenGadgets(countryWindow, table.rows, table.count);
-    for (int i = 0; i < table.count; i++)
-        if (table.rows[i].kind == GADGET_SLIDER) countryWindow->SetGadgetClickable(table.rows[i].id, 0);
+    for (int i = 0; i < table.count; i++) {
+        const ScreenGadget& row = table.rows[i];
+        if (row.kind == GADGET_SLIDER) countryWindow->SetGadgetClickable(row.id, 0);
+        // A league's name and club count take two lines, centred in the box's window.
+        if (row.id >= COUNTRY_PAGE_LEAGUE_TEXT && row.id < COUNTRY_PAGE_LEAGUE_TEXT + COUNTRY_SLOTS)
+            countryWindow->SetTextStyle(row.id, ALIGN_CENTRED, LEAGUE_TEXT_WIDTH, LEAGUE_TEXT_HEIGHT, VERTICAL_CENTRED);
+    }
 }
 
 void ScenarioEditor::RemoveShapeGadgets(int which)
@@ -455,7 +463,9 @@ int ScenarioEditor::UnderPlaceLimit(int row)
 void ScenarioEditor::BuildClubIndex()
 {
     delete clubIndex;
-    clubIndex = new std::vector<ClubIndexEntry>();
+    clubIndex = new std::vector<ClubEntry>();
+    clubNames.clear();
+    clubIds.clear();
     char path[PATH_SIZE];
     TablePath(path, sizeof path, TablePrefix, CLUB_TABLE);
     RecordFile table(DATA_VERSION, CLUB_TABLE_HEADER);
@@ -467,13 +477,15 @@ void ScenarioEditor::BuildClubIndex()
         if (!table.SeekIndex(i) || !table.Read(bytes.data(), uint32_t(bytes.size())) ||
             !ReadClubRecord(bytes.data(), bytes.size(), &club))
             continue;
-        ClubIndexEntry e{};
-        e.id = table.Entry(i)->id;
-        e.index = i;
+        ClubEntry e;
+        e.clubId = table.Entry(i)->id;
+        e.listNumber = uint32_t(i);
         e.nationCode = club.nationCode;
-        e.average = club.squadCount ? club.averageStrength : 0;
-        CopyTextField(e.name, club.name);
+        e.averageStrength = club.squadCount ? club.averageStrength : 0;
+        DecodeClubHead(&e.club, &club);
         clubIndex->push_back(e);
+        clubNames.insert(e.club.name);
+        clubIds.insert(e.clubId);
     }
 }
 
@@ -482,21 +494,17 @@ int ScenarioEditor::CountLeagueClubs(int index)
     char path[PATH_SIZE];
     TablePath(path, sizeof path, TablePrefix, LEAGUE_TABLE);
     RecordFile table(DATA_VERSION, LEAGUE_TABLE_HEADER);
-    if (!table.Open(path, RecordFile::MODE_READ) || !table.SeekIndex(index)) return 0;
-    std::vector<uint8_t> bytes(std::min<size_t>(table.Entry(index)->size, LeagueRecordSize(MAX_LEAGUE_CLUBS)));
     LeagueRecord league;
-    if (!table.Read(bytes.data(), uint32_t(bytes.size())) || !ReadLeagueRecord(bytes.data(), bytes.size(), &league))
-        return 0;
+    if (!table.Open(path, RecordFile::MODE_READ) || !ReadLeagueAt(table, index, &league)) return 0;
     if (!clubIndex) BuildClubIndex();
-    std::set<std::string> names;
-    std::set<int32_t> ids;
-    for (const ClubIndexEntry& e : *clubIndex) {
-        names.insert(e.name);
-        ids.insert(e.id);
-    }
+    return CountClubs(league);
+}
+
+int ScenarioEditor::CountClubs(const LeagueRecord& league)
+{
     int count = 0;
     for (uint32_t i = 0; i < league.clubCount; i++)
-        if (names.count(league.clubs[i].name) || ids.count(int32_t(league.clubs[i].clubId))) count++;
+        if (clubNames.count(league.clubs[i].name) || clubIds.count(int32_t(league.clubs[i].clubId))) count++;
     return count;
 }
 
@@ -518,24 +526,24 @@ void ScenarioEditor::BuildLeagueList()
     TablePath(path, sizeof path, TablePrefix, LEAGUE_TABLE);
     RecordFile table(DATA_VERSION, LEAGUE_TABLE_HEADER);
     if (table.Open(path, RecordFile::MODE_READ)) {
-        std::vector<uint8_t> bytes(LEAGUE_HEAD_SIZE);
+        // A record whose member count does not hold is left out as a missing one would be.
         for (int i = 0; i < table.Count(); i++) {
-            LeagueRecord head;
-            if (!table.SeekIndex(i) || !table.Read(bytes.data(), uint32_t(bytes.size())) ||
-                !ReadLeagueHead(bytes.data(), bytes.size(), &head) || uint16_t(head.nationCode) != treeNation)
-                continue;
+            LeagueRecord league;
+            if (!ReadLeagueAt(table, i, &league) || uint16_t(league.nationCode) != treeNation) continue;
             LeagueSlot s{};
             s.leagueId = uint32_t(table.Entry(i)->id);
-            CopyTextField(s.name, head.name);
-            s.nationCode = uint16_t(head.nationCode);
-            s.level = uint8_t(head.optionC);
-            s.clubCount = uint8_t(CountLeagueClubs(i));
+            CopyTextField(s.name, league.name);
+            s.nationCode = uint16_t(league.nationCode);
+            s.level = uint8_t(league.optionC);
+            s.clubCount = uint8_t(CountClubs(league));
             leagueLists[c]->push_back(s);
         }
         table.Close();
     }
     delete clubIndex;
     clubIndex = nullptr;
+    clubNames.clear();
+    clubIds.clear();
     SortLeagueList();
 }
 

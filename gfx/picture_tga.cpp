@@ -78,41 +78,76 @@ void EncodeRow(ByteWriter* out, const uint8_t* row, int n, int bpp)
     }
 }
 
+// The pixel at p repeated over 24 bytes (BPP 3) or 8 bytes, as three words.
+template <int BPP>
+inline void RunWords(const uint8_t* p, uint64_t words[3])
+{
+    if (BPP == 3) {
+        uint8_t pattern[24];
+        for (int i = 0; i < 24; i += 3) memcpy(pattern + i, p, 3);
+        memcpy(words, pattern, 24);
+    } else {
+        uint64_t v = 0;
+        memcpy(&v, p, BPP);
+        v *= BPP == 1 ? 0x0101010101010101ull : BPP == 2 ? 0x0001000100010001ull : 0x0000000100000001ull;
+        words[0] = words[1] = words[2] = v;
+    }
+}
+
+// Packets, as long as the next one may be the longest and still fit: before dEnd in the output and pEnd
+// in the data. Each is moved, or its pixel repeated, in whole pieces of 32 bytes; what a piece writes
+// beyond its packet is written again by the packets that follow.
+template <int BPP>
+inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, const uint8_t* dEnd)
+{
+    // A run's pieces step by a whole number of pixels.
+    constexpr size_t STEP = BPP == 3 ? 24 : 32;
+    while (p < pEnd && d < dEnd) {
+        const size_t header = *p;
+        if (header & 0x80) {
+            const size_t bytes = (header - 0x7F) * BPP;
+            uint64_t w[3];
+            RunWords<BPP>(p + 1, w);
+            p += 1 + BPP;
+            for (size_t i = 0;; i += STEP) {
+                memcpy(d + i, &w[0], 8);
+                memcpy(d + i + 8, &w[1], 8);
+                memcpy(d + i + 16, &w[2], 8);
+                memcpy(d + i + 24, &w[0], 8);
+                if (__builtin_expect(i + STEP >= bytes, 1)) break;
+            }
+            d += bytes;
+        } else {
+            const size_t bytes = (header + 1) * BPP;
+            const uint8_t* s = p + 1;
+            p += 1 + bytes;
+            for (size_t i = 0;; i += 32) {
+                memcpy(d + i, s + i, 32);
+                if (__builtin_expect(i + 32 >= bytes, 1)) break;
+            }
+            d += bytes;
+        }
+    }
+}
+
 // Run-length packets of BPP-byte pixels into h rows of w pixels; rowStart gives where a row of the file
 // goes. Packets run on across row ends; what a packet holds beyond the last row is not needed. False
-// where the data end first.
+// where the data end first. Rows stored top row first lie one after another, so they are filled as one.
 template <int BPP, class RowStart>
-bool UnpackRunLength(const uint8_t* p, const uint8_t* end, int w, int h, const RowStart& rowStart)
+bool UnpackRunLength(const uint8_t* p, const uint8_t* end, int w, int h, bool contiguous, const RowStart& rowStart)
 {
-    const size_t rowBytes = size_t(w) * BPP;
+    const size_t rowBytes = contiguous ? size_t(w) * size_t(h) * BPP : size_t(w) * BPP;
+    const int rows = contiguous ? 1 : h;
+    // The most a packet writes or reads in FastPackets.
+    constexpr size_t MOST = TGA_MAX_PACKET * BPP + 32;
     int fileRow = 0;
     size_t col = 0;  // bytes filled in the current row
     uint8_t* row = rowStart(0);
-    while (fileRow < h) {
-        // A packet of at most 16 bytes that ends inside the row, where both the row and the data have 16
-        // bytes of room: moved, or its pixel repeated, as one piece of 16 bytes; what lies beyond it is
-        // written again by the packets that follow.
-        if (end - p > 16 && rowBytes - col >= 16) {
-            const int header = *p;
-            const size_t bytes = (size_t(header & 0x7F) + 1) * BPP;
-            if (bytes <= 16 && bytes <= rowBytes - col) {
-                uint8_t piece[16 + BPP];
-                if (header & 0x80) {
-                    for (int i = 0; i < 16; i += BPP) memcpy(piece + i, p + 1, BPP);
-                    p += 1 + BPP;
-                } else {
-                    memcpy(piece, p + 1, 16);
-                    p += 1 + bytes;
-                }
-                memcpy(row + col, piece, 16);
-                col += bytes;
-                if (col == rowBytes) {
-                    col = 0;
-                    if (++fileRow == h) return true;
-                    row = rowStart(fileRow);
-                }
-                continue;
-            }
+    while (fileRow < rows) {
+        if (rowBytes - col > MOST && size_t(end - p) > MOST) {
+            uint8_t* d = row + col;
+            FastPackets<BPP>(p, end - MOST, d, row + rowBytes - MOST);
+            col = size_t(d - row);
         }
         if (p == end) return false;
         const int header = *p++;
@@ -130,7 +165,7 @@ bool UnpackRunLength(const uint8_t* p, const uint8_t* end, int w, int h, const R
                 n -= take;
                 if (col == rowBytes) {
                     col = 0;
-                    if (++fileRow == h) return true;
+                    if (++fileRow == rows) return true;
                     row = rowStart(fileRow);
                 }
             }
@@ -144,7 +179,7 @@ bool UnpackRunLength(const uint8_t* p, const uint8_t* end, int w, int h, const R
                 n -= take / BPP;
                 if (col == rowBytes) {
                     col = 0;
-                    if (++fileRow == h) return true;
+                    if (++fileRow == rows) return true;
                     row = rowStart(fileRow);
                 }
             }
@@ -218,10 +253,10 @@ int Picture::DecodeTGA(const uint8_t* data, size_t length, Canvas* canvas)
     } else {
         const uint8_t* p = data + in.Pos();
         const uint8_t* end = data + length;
-        bool ok = bpp == 1   ? UnpackRunLength<1>(p, end, w, h, rowStart)
-                  : bpp == 2 ? UnpackRunLength<2>(p, end, w, h, rowStart)
-                  : bpp == 3 ? UnpackRunLength<3>(p, end, w, h, rowStart)
-                             : UnpackRunLength<4>(p, end, w, h, rowStart);
+        bool ok = bpp == 1   ? UnpackRunLength<1>(p, end, w, h, topDown, rowStart)
+                  : bpp == 2 ? UnpackRunLength<2>(p, end, w, h, topDown, rowStart)
+                  : bpp == 3 ? UnpackRunLength<3>(p, end, w, h, topDown, rowStart)
+                             : UnpackRunLength<4>(p, end, w, h, topDown, rowStart);
         if (!ok) {
             Release();
             return 0;

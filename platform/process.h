@@ -42,16 +42,23 @@ constexpr uint32_t CPUID_EDX_MMX = 1u << 23;
 constexpr uint32_t CPUID_EDX_SSE2 = 1u << 26;
 constexpr uint32_t CPUID_ECX_OSXSAVE = 1u << 27;
 constexpr uint32_t CPUID_ECX_AVX = 1u << 28;
+constexpr uint32_t CPUID7_EBX_BMI1 = 1u << 3;
 constexpr uint32_t CPUID7_EBX_AVX2 = 1u << 5;
+constexpr uint32_t CPUID7_EBX_BMI2 = 1u << 8;
 constexpr uint32_t CPUID7_EBX_AVX512F = 1u << 16;
 constexpr uint32_t CPUID7_EBX_AVX512BW = 1u << 30;
 constexpr uint32_t CPUID7_EBX_AVX512VL = 1u << 31;
+constexpr uint32_t CPUID7_ECX_AVX512VBMI = 1u << 1;  // leaf 7, register ecx
+constexpr uint32_t CPUID7_ECX_AVX512VBMI2 = 1u << 6;
 // AVX2 may run: the probe reports AVX, AVX2 and OSXSAVE, and the system saves the 256-bit registers
 // (asked of the real processor only, so that a probe claiming more never runs what is not there).
 bool CanRunAvx2();
 // AVX-512 with byte and word operations may run: as CanRunAvx2, with AVX-512 F, BW and VL reported and
 // the mask and 512-bit registers saved.
 bool CanRunAvx512();
+// As CanRunAvx512, with the byte permutes and byte compression of AVX-512 VBMI and VBMI2 and the bit
+// operations of BMI1 and BMI2 reported as well.
+bool CanRunAvx512Vbmi();
 
 struct SystemFacts {
     std::string userName;

@@ -1,4 +1,4 @@
-// Demo clubs: the club pictures of the demo home, and a data set of five clubs with their players.
+// A data set of five clubs with their players.
 #include "tools/demo_clubs.h"
 
 #include "core/byte_writer.h"
@@ -6,16 +6,12 @@
 #include "database/club_record.h"
 #include "database/player_record.h"
 #include "platform/file.h"
-#include "tools/demo_art.h"
 #include "tools/record_table_writer.h"
 
 #include <cstring>
 #include <vector>
 
 #include "core/safeguards.h"
-
-const char* const DEMO_CLUB_PICTURES[] = {"demo_club_01.spr", "demo_club_02.spr", "demo_club_03.spr"};
-const int DEMO_CLUB_PICTURE_COUNT = int(sizeof DEMO_CLUB_PICTURES / sizeof DEMO_CLUB_PICTURES[0]);
 
 namespace {
 
@@ -25,23 +21,8 @@ int Fail(std::string* error, const std::string& what)
     return 0;
 }
 
-// A 64 x 64 crest: a shield of two colours halved, on a transparent ground.
-DemoArt DrawClubCrest(int n)
-{
-    const uint32_t colours[][2] = {{0x1030C0, 0xF0F0F0}, {0xC02020, 0x202020}, {0x20A040, 0xF0D020}};
-    DemoArt art(64, 64);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++) art.Clear(x, y);
-    for (int y = 6; y < 58; y++) {
-        // The shield narrows to a point in its lower third.
-        const int inset = y < 40 ? 8 : 8 + (y - 40) * 24 / 18;
-        for (int x = inset; x < 64 - inset; x++) {
-            const bool rim = x < inset + 2 || x >= 62 - inset || y < 8;
-            art.Set(x, y, rim ? 0x101010 : colours[n % 3][x < 32 ? 0 : 1]);
-        }
-    }
-    return art;
-}
+// Big club pictures of the demo home.
+const char* const kPictures[] = {"lions_64x64.spr", "eagles_64x64.spr"};
 
 struct DemoClub {
     int32_t id;
@@ -49,25 +30,16 @@ struct DemoClub {
     uint16_t nation;
     uint16_t strength;
     int players;
-    int picture;  // into DEMO_CLUB_PICTURES, -1 for none
+    int picture;  // into kPictures, -1 for none
 };
 
 // Four clubs of nation 12, one of them without players, and one of nation 30.
 const DemoClub kClubs[] = {
-    {1, "Rovers", 12, 65, 2, 0}, {2, "United", 12, 52, 1, 1}, {3, "Athletic", 12, 40, 2, 2},
+    {1, "Rovers", 12, 65, 2, 0}, {2, "United", 12, 52, 1, 1}, {3, "Athletic", 12, 40, 2, -1},
     {4, "City", 12, 77, 0, -1},  {5, "Harbour", 30, 58, 1, -1},
 };
 
 }  // namespace
-
-int WriteDemoClubPictures(const char* home, std::string* error)
-{
-    for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
-        const std::string path = std::string(home) + "/pics/teams/big/" + DEMO_CLUB_PICTURES[i];
-        if (!SaveDemoSprite(DrawClubCrest(i), path.c_str(), DEMO_GREEN_KEY)) return Fail(error, "cannot write " + path);
-    }
-    return 1;
-}
 
 int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* error)
 {
@@ -80,7 +52,7 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
     for (const DemoClub& c : kClubs) {
         ClubRecord club{};
         CopyString(club.name, c.name);
-        CopyString(club.bigPicture, c.picture >= 0 ? DEMO_CLUB_PICTURES[c.picture] : NO_BIG_CLUB_PICTURE);
+        CopyString(club.bigPicture, c.picture >= 0 ? kPictures[c.picture] : NO_BIG_CLUB_PICTURE);
         CopyString(club.smallPicture, NO_SMALL_CLUB_PICTURE);
         CopyString(club.soundName, "frei.wav");
         club.nationCode = c.nation;

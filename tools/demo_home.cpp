@@ -12,7 +12,6 @@
 #include "tools/demo_art_flags.h"
 #include "tools/demo_art_gadgets.h"
 #include "tools/demo_art_kits.h"
-#include "tools/demo_clubs.h"
 #include "tools/demo_kits.h"
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
@@ -186,7 +185,7 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
-        !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error) || !WriteDemoClubPictures(folder, error))
+        !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
         return 0;
 
     const struct {

@@ -11,6 +11,7 @@
 #include "editor_test_support.h"
 #include "menu/gadget.h"
 #include "menu/text_gadget.h"
+#include "tools/demo_art.h"
 #include "tools/record_table_writer.h"
 
 #include <gtest/gtest.h>
@@ -371,13 +372,16 @@ TEST_F(LeagueEditorTest, AddClubsStopsAtTwentyAndShowsOnlyPlainPictures)
 {
     std::vector<TestClub> clubs;
     for (int i = 1; i <= 18; i++) clubs.push_back({i, "Member " + std::to_string(10 + i), 12, 1, 20});
-    clubs.push_back({19, "A Crest", 12, 1, 20, "demo_club_01.spr"});
+    clubs.push_back({19, "A Crest", 12, 1, 20, "test_crest.spr"});
     clubs.push_back({20, "B Escape", 12, 1, 20, "..\\secret.spr"});
     clubs.push_back({21, "C Third", 12, 1, 20});
     WriteClubs(clubs);
-    const std::vector<uint8_t> crest = Bytes(Path("pics/teams/big/demo_club_01.spr"));
-    ASSERT_FALSE(crest.empty());
-    ASSERT_TRUE(platform::WriteWholeFile(Path("pics/teams/secret.spr").c_str(), crest.data(), crest.size()));
+    // The same picture in the club picture folder and one folder up.
+    DemoArt crest(64, 64);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++) crest.Set(x, y, x < 32 ? 0x2050C0 : 0xF0F0F0);
+    ASSERT_TRUE(SaveDemoSprite(crest, Path("pics/teams/big/test_crest.spr").c_str(), DEMO_GREEN_KEY));
+    ASSERT_TRUE(SaveDemoSprite(crest, Path("pics/teams/secret.spr").c_str(), DEMO_GREEN_KEY));
     LeagueEditor editor(menu.get());
     editor.BuildPage();
     editor.BuildClubList();
@@ -407,6 +411,7 @@ TEST_F(LeagueEditorTest, AddClubsStopsAtTwentyAndShowsOnlyPlainPictures)
     EXPECT_EQ(editor.IsModified(), 1);
     editor.DeletePage();
     platform::RemoveFile(Path("pics/teams/secret.spr").c_str());
+    platform::RemoveFile(Path("pics/teams/big/test_crest.spr").c_str());
 }
 
 // Crafted records: each loads at most 20 distinct members of the league's nation and no fault.
@@ -616,4 +621,31 @@ TEST_F(LeagueEditorTest, OpenedLeagueLosesTheMarkedMember)
     user.Then(AnswerOnce(user, nullptr, 1));
     RunPage(editor);
     EXPECT_EQ(after, (std::vector<std::string>{"Bravo", "Delta"}));
+}
+
+// After a member club was edited: the members are found again by their ids, under their new names and
+// in the new name order; marking more than one club to edit is refused.
+TEST_F(LeagueEditorTest, MembersResolvedByIdAfterAClubIsEdited)
+{
+    WriteClubs(FiveClubs());
+    WriteTable("Liga", LEAGUE_TABLE_HEADER, {{1, LeagueBytes("Stored", 3, 12, {{1, "Delta"}, {2, "alpha"}, {4, "Bravo"}})}});
+    LeagueEditor editor(menu.get());
+    editor.BuildPage();
+    ASSERT_TRUE(editor.LoadLeague(LEAGUE_TABLE, 0));
+    std::vector<TestClub> renamed = FiveClubs();
+    renamed[1].name = "Zeta";  // club 2, was "alpha"
+    WriteClubs(renamed);
+    editor.ResolveMembers();
+    EXPECT_EQ(MemberNames(editor), (std::vector<std::string>{"Bravo", "Delta", "Zeta"}));
+    EXPECT_EQ(Caption(editor.window, LEAGUE_MEMBER_ROW + 2), "Zeta");
+    EXPECT_EQ(editor.IsModified(), 0);
+
+    std::string refused;
+    editor.window->SetTextButtonState(LEAGUE_MEMBER_ROW, 1);
+    editor.window->SetTextButtonState(LEAGUE_MEMBER_ROW + 1, 1);
+    user.Then(AnswerOnce(user, &refused, 0));
+    editor.EditMarkedClub();
+    EXPECT_EQ(refused, GetText(37));
+    EXPECT_FALSE(editor.window->IsTextButtonSelected(LEAGUE_MEMBER_ROW));
+    editor.DeletePage();
 }

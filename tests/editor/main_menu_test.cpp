@@ -4,6 +4,7 @@
 #include "database/record_file.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/player_editor.h"
 #include "editor/scenario_editor.h"
 #include "editor_test_support.h"
 #include "menu/text_button.h"
@@ -152,8 +153,8 @@ TEST_F(MainMenuTest, FreshHomeMakesAndTakesTheDefaultDataSet)
     EXPECT_STREQ(TablePrefix, (std::string("Editor\\") + GetText(76) + "\\").c_str());
 }
 
-// Each mode names its page and buttons after what they do; each button reaches its part, which says
-// it is not built yet; the mode flags are cleared afterwards.
+// Each mode names its page and buttons after what they do; the players button reaches its part; the
+// mode flags are cleared afterwards.
 TEST_F(MainMenuTest, DatabaseMenuInEachMode)
 {
     MakeFolders({"editor/Standard"});
@@ -173,7 +174,16 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
             for (int id : {DATABASE_PLAYERS, DATABASE_CLUBS, DATABASE_LEAGUES}) seen[size_t(i)].push_back(Caption(w, id));
         }));
         user.Then(user.Click(DATABASE_PLAYERS));
-        user.Then(user.Answer(&said[size_t(i)], 0));
+        if (cases[i].mode == DATABASE_EDIT) {
+            // The player editor opens on its personal page.
+            user.Then(user.On(PLAYER_BACK, [&, i](Window* w) { said[size_t(i)] = TextOf(w, PLAYER_TITLE); }));
+            user.Then(user.Click(PLAYER_BACK));
+        } else {
+            // The export's player chooser and the import's file requester share the title's and
+            // Cancel's ids.
+            user.Then(user.On(LIST_TITLE, [&, i](Window* w) { said[size_t(i)] = TextOf(w, LIST_TITLE); }));
+            user.Then(user.Click(LIST_CANCEL));
+        }
         user.Then(user.Click(DATABASE_BACK));
     }
     user.Then(user.Click(START_QUIT));
@@ -187,7 +197,6 @@ TEST_F(MainMenuTest, DatabaseMenuInEachMode)
         for (int k = 1; k < 4; k++) expected.push_back(GetText(DATABASE_MODE_TEXTS[k].text[cases[i].mode]));
         EXPECT_EQ(seen[size_t(i)], expected);
         EXPECT_NE(said[size_t(i)].find(GetText(cases[i].part)), std::string::npos) << said[size_t(i)];
-        EXPECT_NE(said[size_t(i)].find("not built yet"), std::string::npos);
     }
     EXPECT_EQ(mainMenu.exportMode, 0);
     EXPECT_EQ(mainMenu.importMode, 0);
@@ -510,7 +519,8 @@ TEST_F(MainMenuTest, ScenarioChooserOpensAndStartsNewScenarios)
         prefixInMenu = TablePrefix;
     }));
     user.Then(user.Click(SCENARIO_MENU_PLAYERS));
-    user.Then(user.Answer(&viewed, 0));
+    user.Then(user.On(PLAYER_BACK, [&](Window* w) { viewed = TextOf(w, PLAYER_TITLE); }));
+    user.Then(user.Click(PLAYER_BACK));
     user.Then(user.Click(SCENARIO_MENU_BACK));
     user.Then(user.On(START_QUIT, [&](Window*) { modeBack = ScenarioMode; }));
     user.Then(user.Click(START_SCENARIOS));
@@ -529,7 +539,7 @@ TEST_F(MainMenuTest, ScenarioChooserOpensAndStartsNewScenarios)
     EXPECT_EQ(modeAfterRefusal, 0);
     EXPECT_EQ(modeInMenu, 1);
     EXPECT_EQ(prefixInMenu, "Szenario\\Beta\\");
-    EXPECT_NE(viewed.find(GetText(371)), std::string::npos) << viewed;
+    EXPECT_EQ(viewed, GetText(423));
     EXPECT_EQ(modeBack, 1);
     EXPECT_EQ(modeInChooser, 0);
     EXPECT_EQ(nameFieldShown, 0);

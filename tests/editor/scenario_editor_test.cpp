@@ -145,6 +145,15 @@ protected:
         ed->Refresh();
         return ed;
     }
+    // A scenario of the name with Alpha as country 0's league, saved.
+    std::unique_ptr<ScenarioEditor> SavedEditor(const char* name)
+    {
+        auto ed = Editor();
+        ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, name);
+        SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
+        ed->Save(SCENARIO_TABLE, 0);
+        return ed;
+    }
     // The country gets the nation and its leagues by name in the slots.
     static void SetCountry(ScenarioEditor& ed, int c, int code, int shape, const std::vector<std::string>& leagues)
     {
@@ -513,14 +522,57 @@ TEST_F(ScenarioEditorTest, SharedClubCopiedOnce)
     EXPECT_EQ(Ids("szenario/Shared/spieler.twk", PLAYER_TABLE_HEADER).size(), size_t(20 * 25));
 }
 
+// Source records whose counts claim more than they hold are left out like missing ones: from the
+// league list, from the club counts and from the copies.
+TEST_F(ScenarioEditorTest, DamagedSourceRecordsAreSkipped)
+{
+    {
+        RecordFile l(1.1, LEAGUE_TABLE_HEADER), c(1.1, CLUB_TABLE_HEADER);
+        ASSERT_TRUE(l.Open(Path("editor/Standard/Liga.twk").c_str(), RecordFile::MODE_REWRITE));
+        ASSERT_TRUE(c.Open(Path("editor/Standard/verein.twk").c_str(), RecordFile::MODE_REWRITE));
+        LeagueRecord broken{};
+        CopyString(broken.name, "Broken");
+        broken.nationCode = NORTH;
+        broken.clubCount = 3;
+        ByteWriter b;
+        WriteLeagueHead(broken, b);  // three members claimed, none stored
+        ASSERT_TRUE(l.AppendRecord(8, b.Bytes().data(), uint32_t(b.Size())));
+        LeagueRecord holed{};
+        CopyString(holed.name, "Holed");
+        holed.nationCode = SOUTH;
+        holed.clubCount = 2;
+        holed.clubs[0] = {64, "Club 64"};
+        holed.clubs[1] = {46, "Club 46"};
+        ByteWriter h;
+        WriteLeagueRecord(holed, h);
+        ASSERT_TRUE(l.AppendRecord(9, h.Bytes().data(), uint32_t(h.Size())));
+        ClubRecord club{};
+        CopyString(club.name, "Club 64");
+        club.squadCount = 5;
+        ByteWriter w;
+        WriteClubHead(club, w);  // five players claimed, none stored
+        ASSERT_TRUE(c.AppendRecord(64, w.Bytes().data(), uint32_t(w.Size())));
+        ASSERT_TRUE(l.Close() && c.Close());
+    }
+    auto ed = Editor();
+    ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Holes");
+    SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
+    for (const LeagueSlot& s : *ed->leagueLists[0]) EXPECT_STRNE(s.name, "Broken");
+    SetCountry(*ed, 1, SOUTH, 0, {"Holed"});
+    ASSERT_EQ(ed->slotLeague[1][0], 0);
+    EXPECT_EQ((*ed->leagueLists[1])[0].clubCount, 1);
+    ed->Save(SCENARIO_TABLE, 0);
+    std::vector<int> clubs18 = Range(1, 18);
+    clubs18.push_back(46);
+    EXPECT_EQ(Ids("szenario/Holes/verein.twk", CLUB_TABLE_HEADER), clubs18);
+    EXPECT_EQ(Ids("szenario/Holes/spieler.twk", PLAYER_TABLE_HEADER).size(), size_t(19 * 25));
+}
+
 // Saving again asks text 16 (17 while leaving); yes writes the tables anew and replaces only the
 // scenario's own record, no and closing write nothing.
 TEST_F(ScenarioEditorTest, SavingAgainAsksAndReplacesOnlyItsRecord)
 {
-    auto ed = Editor();
-    ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-    SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-    ed->Save(SCENARIO_TABLE, 0);
+    auto ed = SavedEditor("Europa");
     // Another scenario's record beside it.
     {
         RecordFile f(1.1, SCENARIO_TABLE_HEADER);
@@ -555,10 +607,7 @@ TEST_F(ScenarioEditorTest, SavingAgainAsksAndReplacesOnlyItsRecord)
 // A folder whose tables cannot all be written keeps the ones it had, and the user is told.
 TEST_F(ScenarioEditorTest, FailedSaveKeepsTheFolderAndReports)
 {
-    auto ed = Editor();
-    ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-    SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-    ed->Save(SCENARIO_TABLE, 0);
+    auto ed = SavedEditor("Europa");
     SetCountry(*ed, 0, NORTH, 0, {"Beta"});
     // The league table's new copy cannot be made beside it.
     MakeFolders({"szenario/Europa/Liga.twk.new"});
@@ -633,12 +682,7 @@ TEST_F(ScenarioEditorTest, NamesThatAreNoPlainFolderWriteNothing)
 // match the data it was saved with.
 TEST_F(ScenarioEditorTest, ViewedScenarioWritesNothing)
 {
-    {
-        auto ed = Editor();
-        ed->pageWindow->SetInputText(SCENARIO_PAGE_NAME, "Europa");
-        SetCountry(*ed, 0, NORTH, 0, {"Alpha"});
-        ed->Save(SCENARIO_TABLE, 0);
-    }
+    SavedEditor("Europa");
     // The folder's league now goes by another name: the record no longer matches it.
     {
         RecordFile f(1.1, LEAGUE_TABLE_HEADER);

@@ -6,6 +6,7 @@
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
 #include "editor/picture_exists_requester.h"
+#include "editor/player_editor.h"
 #include "editor/progress_window.h"
 #include "editor/scenario_editor.h"
 #include "editor_test_support.h"
@@ -48,6 +49,8 @@ std::vector<Screen> Screens()
         {"face composer", {&FACE_PAGE_TABLE}, {}, CreateFacePageWindow},
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
+        {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
+        {"player attribute page", {&PLAYER_ATTRIBUTE_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerAttributeWindow},
     };
     screens.push_back({"scenario page", {&SCENARIO_PAGE_TABLE}, {}, CreateScenarioWindow});
     for (int shape = 0; shape < SCENARIO_SHAPES; shape++)
@@ -114,7 +117,7 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
     // The texts the flows show besides their gadgets.
     for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457,
                      16, 17, 18, 19, 23, 34, 41, 43, 46, 48, 49, 50, 51, 52, 69, 71, 72, 73, 74, 75, 229, 230, 243,
-                     419, 437, 452})
+                     419, 437, 452, 3, 6, 10, 11, 57, 423})
         EXPECT_TRUE(Worded(text)) << text;
 }
 

@@ -386,6 +386,70 @@ TEST_F(PictureReadTest, LargerPcxAndRunLengthTgaComeBackWhole)
         }
 }
 
+// The same numbers on every run.
+struct TestRandom {
+    uint32_t state;
+    uint32_t Below(uint32_t n)
+    {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    }
+};
+
+TEST_F(PictureReadTest, TgaPacketsAcrossRowEndsGiveWhatAPixelByPixelReadingGives)
+{
+    // Packets of every length, long ones often, that run on across row ends; the last one ends exactly
+    // at the picture's end or passes it. Read one pixel at a time, they give the rows in file order.
+    for (int bytes : {1, 2, 3, 4})
+        for (int w : {1, 7, 300})
+            for (int over : {0, 5})
+                for (bool topDown : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "bytes " << bytes << ", width " << w << ", over " << over
+                                                    << (topDown ? ", top down" : ", bottom up"));
+                    const int h = 24;
+                    const size_t count = size_t(w) * h, size = size_t(bytes);
+                    TestRandom random{uint32_t(bytes * 1000 + w * 10 + over)};
+                    Bytes data, flat;
+                    while (flat.size() < count * size) {
+                        size_t left = count - flat.size() / size;
+                        size_t n = random.Below(3) == 0 ? 100 + random.Below(29) : 1 + random.Below(40);
+                        if (n > left) n = over ? std::min<size_t>(left + size_t(over), 128) : left;
+                        Bytes pixels(n * size);
+                        for (uint8_t& b : pixels) b = uint8_t(random.Below(256));
+                        if (random.Below(2)) {
+                            data.push_back(uint8_t(0x80 | (n - 1)));
+                            data.insert(data.end(), pixels.begin(), pixels.begin() + long(size));
+                            for (size_t i = 0; i < n; i++) flat.insert(flat.end(), pixels.begin(), pixels.begin() + long(size));
+                        } else {
+                            data.push_back(uint8_t(n - 1));
+                            data.insert(data.end(), pixels.begin(), pixels.end());
+                            flat.insert(flat.end(), pixels.begin(), pixels.end());
+                        }
+                    }
+                    const size_t row = size_t(w) * size;
+                    Bytes want(count * size);
+                    for (int y = 0; y < h; y++)
+                        memcpy(want.data() + size_t(topDown ? y : h - 1 - y) * row, flat.data() + size_t(y) * row, row);
+                    TgaHeader t;
+                    t.type = bytes == 1 ? 11 : 10;
+                    t.width = int16_t(w);
+                    t.height = int16_t(h);
+                    t.depth = uint8_t(bytes * 8);
+                    t.descriptor = topDown ? 0x20 : 0;
+                    Bytes file = MakeTga(t, {}, data);
+                    Picture p;
+                    ASSERT_EQ(p.DecodeTGA(file.data(), file.size(), nullptr), 1);
+                    EXPECT_EQ(PixelBytes(p), want);
+                    if (over) continue;
+                    // Without the last bytes of its last packet the picture cannot be filled.
+                    for (size_t cut : {1, 2, 33}) {
+                        Bytes part(file.begin(), file.end() - long(std::min(cut, data.size())));
+                        EXPECT_EQ(p.DecodeTGA(part.data(), part.size(), nullptr), 0) << cut;
+                        EXPECT_EQ(p.pixels, nullptr);
+                    }
+                }
+}
+
 TEST_F(PictureReadTest, JpegComesBackWithinTolerance)
 {
     for (int channels : {3, 1}) {
