@@ -8,20 +8,23 @@
 #include "platform/file.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/safeguards.h"
 
-int IsPlainPictureName(const char* field, size_t fieldSize)
+int IsPlainFileName(const char* name)
+{
+    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
+        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
+    return 1;
+}
+
+int IsPlainPictureField(const char* field, size_t fieldSize)
 {
     if (!field) return 0;
     const size_t length = strnlen(field, fieldSize);
-    if (length < 1 || length == fieldSize || length > size_t(MAX_PICTURE_NAME)) return 0;
-    for (size_t i = 0; i < length; i++) {
-        const unsigned char c = static_cast<unsigned char>(field[i]);
-        if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return 0;
-        if (c == '.' && i + 1 < length && field[i + 1] == '.') return 0;
-    }
-    return 1;
+    return length < fieldSize && length <= size_t(MAX_PICTURE_NAME) && IsPlainFileName(field);
 }
 
 int MakeCopyJob(CopyJob* job, const char* source, const char* destination)
@@ -31,6 +34,21 @@ int MakeCopyJob(CopyJob* job, const char* source, const char* destination)
     CopyString(job->destination, destination);
     return 1;
 }
+
+namespace {
+
+// A file's folder as on disk and its name: two names of one file give the same text.
+std::string Resolved(const char* name)
+{
+    const std::string mapped = platform::MapPath(name);
+    const size_t slash = mapped.rfind('/');
+    if (slash == std::string::npos) return mapped;
+    std::string folder;
+    if (!platform::ResolveDirectory(slash ? mapped.substr(0, slash).c_str() : "/", &folder)) return mapped;
+    return folder + "/" + mapped.substr(slash + 1);
+}
+
+}  // namespace
 
 int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int statusText, int replace)
 {
@@ -43,7 +61,9 @@ int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int sta
         // A folder, link or device in the set is never read; only a plain file is replaced, so a link at
         // the destination is never written through.
         const bool replacing = replace && platform::IsRegularFile(job.destination);
-        if (platform::IsRegularFile(job.source)) copied += platform::CopyFile(job.source, job.destination, !replacing);
+        // A set inside the home's own picture folders would copy a picture onto itself, which empties it.
+        if (platform::IsRegularFile(job.source) && Resolved(job.source) != Resolved(job.destination))
+            copied += platform::CopyFile(job.source, job.destination, !replacing);
         if (menu) progress.Step(int(i) + 1);
     }
     progress.Close();

@@ -19,9 +19,12 @@ struct CopyJob {
 // The longest picture name copied: a record's field is 40 bytes and must keep its NUL.
 constexpr int MAX_PICTURE_NAME = 39;
 
-// Whether a record's picture field of fieldSize bytes holds a plain file name of its folder: a NUL
-// within the field, 1 to 39 characters, no '\' or '/', no ':', no "..", no control character.
-int IsPlainPictureName(const char* field, size_t fieldSize);
+// Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
+// or control character.
+int IsPlainFileName(const char* name);
+// Whether a record's picture field of fieldSize bytes holds such a name that can be copied: a NUL
+// within the field and at most 39 characters.
+int IsPlainPictureField(const char* field, size_t fieldSize);
 
 // Fills a job from the two paths; 0 when either does not fit.
 int MakeCopyJob(CopyJob* job, const char* source, const char* destination);

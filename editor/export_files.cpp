@@ -36,7 +36,7 @@ const char* PlainPictureAt(const std::vector<uint8_t>& record, size_t offset)
 {
     if (record.size() < offset + PICTURE_FIELD_SIZE) return nullptr;
     const char* field = reinterpret_cast<const char*>(record.data() + offset);
-    return IsPlainPictureName(field, PICTURE_FIELD_SIZE) ? field : nullptr;
+    return IsPlainPictureField(field, PICTURE_FIELD_SIZE) ? field : nullptr;
 }
 
 bool SeenBefore(std::vector<int32_t>* ids, int32_t id)

@@ -9,6 +9,7 @@
 #include "editor/league_editor.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
+#include "editor/picture_import.h"
 #include "menu/menu_system.h"
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
@@ -26,17 +27,6 @@ namespace {
 constexpr int PICTURE_SHIFT = 20;
 
 int IsListRow(int id) { return id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS; }
-
-// A picture name from a record opens only as a plain file of its folder.
-int IsPlainFileName(const char* name)
-{
-    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
-    for (const char* p = name; *p; p++) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return 0;
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -149,7 +139,8 @@ void LeagueEditor::ShowClubPicture(Window* dialog, const ClubEntry* entry)
 {
     const char* name = entry ? entry->club.bigPicture : "";
     std::string path;
-    if (strcmp(name, GetText(0)) != 0 && IsPlainFileName(name)) {
+    // A picture name from a record opens only as a plain file of its folder.
+    if (strcmp(name, GetText(0)) != 0 && IsPlainPictureName(name)) {
         path = std::string(HomePath) + "\\pics\\teams\\big\\" + name;
         if (!platform::IsRegularFile(path.c_str())) path.clear();
     }

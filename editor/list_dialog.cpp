@@ -2,6 +2,7 @@
 #include "editor/list_dialog.h"
 
 #include "core/strings.h"
+#include "editor/club_editor.h"
 #include "editor/exporter.h"
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
@@ -170,6 +171,7 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     if (!owner) return;
     switch (owner->kind) {
     case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
     case LIST_KIND_EXPORT_PLAYERS:
         static_cast<Exporter*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
         break;
@@ -183,6 +185,7 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     if (!owner) return;
     switch (owner->kind) {
     case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
     case LIST_KIND_EXPORT_CLUBS:
         static_cast<Exporter*>(owner->owner)->OnClubChooser(window, int(id), message, param);
         break;
@@ -190,8 +193,18 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     }
 }
 
-// The picture choosers belong to the player and club editors, which open them with their own callbacks.
-void PictureChooserCallback(Window*, MenuParam, int, MenuParam) {}
+void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam param)
+{
+    ListDialogOwner* owner = OwnerOf(window);
+    if (!owner) return;
+    switch (owner->kind) {
+    case LIST_KIND_PLAYER_PICTURES:
+        static_cast<PlayerEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param);
+        break;
+    case LIST_KIND_CLUB_PICTURES: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
+    default: break;
+    }
+}
 
 void PictureListCallback(Window* window, MenuParam id, int message, MenuParam param)
 {
@@ -253,13 +266,43 @@ void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, 
     if (!menu || !window || !texts) return;
     const char* items[CHOICE_LIST_MAX + 1];
     int count = 0;
-    while (texts[count] && count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount)) {
+    // The limits come first: a table of maxCount texts need not end in a null.
+    while (count < CHOICE_LIST_MAX && (maxCount == -1 || count < maxCount) && texts[count]) {
         items[count] = texts[count];
         count++;
     }
     items[count] = nullptr;
     if (count == 0) return;
     menu->OpenPopup(window, items, nullptr, POPUP_AT_MOUSE, POPUP_AT_MOUSE);
+}
+
+int ListScrollValue(Window* window) { return window ? std::max(0, window->GetSliderPos(LIST_SCROLL, 0)) : 0; }
+
+int IsListScroll(int id, int message)
+{
+    return (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) ||
+           ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL);
+}
+
+void ScrollList(Window* window, int id, int message, MenuParam param)
+{
+    if (!window) return;
+    int minimum = 0, maximum = 0;
+    window->GetSliderRange(LIST_SCROLL, &minimum, &maximum);
+    // The range runs downwards, from count - 14 at the bottom to 0 at the top.
+    const int last = std::max({0, minimum, maximum});
+    int value = ListScrollValue(window);
+    if (id == LIST_UP) value--;
+    else if (id == LIST_DOWN) value++;
+    else if (message == MM_SLIDER || message == MM_SLIDER_CHANGED) value = int(param);
+    window->SetSliderPos(LIST_SCROLL, std::clamp(value, 0, last), 0);
+}
+
+void MarkListRow(Window* window, int index)
+{
+    if (!window) return;
+    const int scroll = ListScrollValue(window);
+    for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, scroll + r == index);
 }
 
 int CompareListEntries(const void* a, const void* b)

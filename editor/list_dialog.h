@@ -4,6 +4,7 @@
 
 #include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
+#include "menu/window.h"
 
 #include <cstdint>
 
@@ -65,7 +66,11 @@ enum ListDialogKind : int32_t {
     LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add
     LIST_KIND_KIT_DESIGNS = 1,     // the kit designer's design list
     LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
-    // PictureChooserCallback: 7 the player editor's picture chooser, 8 the club editor's.
+    // PlayerListCallback and ClubListCallback:
+    LIST_KIND_CLUB_SQUAD = 1,  // the club editor's player chooser and club chooser
+    // PictureChooserCallback:
+    LIST_KIND_PLAYER_PICTURES = 7,  // the player editor's picture chooser
+    LIST_KIND_CLUB_PICTURES = 8,    // the club editor's picture chooser
 };
 
 // The window's user data: the object that runs the list and which of its handlers serves it. It
@@ -136,6 +141,27 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
 // bar with the range 0 to count - 14 (0 at the top), continuous reporting and the value given (kept in
 // the range); otherwise hides them. The value the bar holds afterwards.
 int SetListScroll(Window* window, int count, int value);
+
+// Selects the row of a list window that shows the entry of the index and deselects the other rows.
+void MarkListRow(Window* window, int index);
+// The first entry the rows show: the scroll bar's value, 0 at the top.
+int ListScrollValue(Window* window);
+// Whether the message scrolls a list: an arrow pressed or the scroll bar moved.
+int IsListScroll(int id, int message);
+// Scrolls by one for an arrow (not past either end) or to the bar's reported value.
+void ScrollList(Window* window, int id, int message, MenuParam param);
+// The scroll parts for count entries (SetListScroll, keeping the value) and rows showing name(k) for
+// the entries from the first visible one; rows past the entries are hidden.
+template <class Name>
+void FillListRows(Window* window, int count, Name name)
+{
+    const int scroll = SetListScroll(window, count, ListScrollValue(window));
+    for (int r = 0; r < LIST_ROWS; r++) {
+        const int k = scroll + r;
+        window->SetGadgetVisible(LIST_ROW_FIRST + r, k < count);
+        if (k < count) window->SetTextButtonText(LIST_ROW_FIRST + r, name(k));
+    }
+}
 
 // Opens the menu system's pop-up menu for the window a little up and left of the pointer, with the
 // texts up to their null end, at most maxCount of them (-1: no limit) and at most 255. The choice comes

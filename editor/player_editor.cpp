@@ -227,14 +227,6 @@ void PlayerAttributeCallback(Window* window, MenuParam id, int message, MenuPara
     if (PlayerEditor* owner = Owner(window)) owner->OnAttributePage(window, int(id), message, param);
 }
 
-int IsPlainFileName(const char* name)
-{
-    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
-        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
-    return 1;
-}
-
 namespace {
 
 // A new player's id: a data set without a player table starts at 1.
@@ -250,7 +242,7 @@ PlayerEditor::PlayerEditor(MenuSystem* menu)
     : menu(menu), player(nullptr), fileRequester(nullptr), personalWindow(nullptr), attributeWindow(nullptr),
       currentWindow(nullptr), personalWindowId(-1), attributeWindowId(-1), currentWindowId(-1), pageDone(0), leave(0),
       facePictureName(), openPopup(0), clubList(nullptr), attributeScrollMax(8), playerId(0), listEntries(nullptr),
-      listCount(0), markedRow(-1), listTablePath(), rowMarks(nullptr), rowMarkCount(0), pictureNames(nullptr),
+      listCount(0), markedRow(-1), listTablePath(), rowMarks(nullptr), rowMarkCount(0), pictureNames(),
       listNationCode(DEFAULT_NATION_CODE), listNationFilter(0), listPositionFilter(0), listPositionCode(0), clubId(-1),
       oldClubId(-1), snapshot(), leaving(0), face(), pictureMarked(0), focusChains{-1, -1}, listedPosition(0),
       pictureScroll(0), clubNationFilter(0), clubNationCode(DEFAULT_NATION_CODE), lastClubId(NO_LAST_CLUB),
@@ -574,8 +566,8 @@ void PlayerEditor::OnPersonalPage(Window* window, int id, int message, MenuParam
     if (message == MM_BUTTON) {
         switch (id) {
         case PLAYER_TAB_ATTRIBUTES: SwitchPage(1); return;
-        case PLAYER_PICTURE_BUTTON: ReportMissingPart(378); return;
-        case PLAYER_FACE_BUTTON: ReportMissingPart(379); return;
+        case PLAYER_PICTURE_BUTTON: ChoosePicture(); return;
+        case PLAYER_FACE_BUTTON: ComposeFace(window); return;
         case PLAYER_NATION_POPUP:
             openPopup = PLAYER_NATION_POPUP;
             ShowChoiceList(menu, window, SortedNationNames, -1);

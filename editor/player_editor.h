@@ -2,8 +2,10 @@
 // chooser.
 #pragma once
 
+#include "database/club_record.h"
 #include "database/face_descriptor.h"
 #include "database/player_record.h"
+#include "editor/copy_job.h"
 #include "editor/editor_globals.h"
 #include "editor/list_dialog.h"
 #include "editor/screen_gadget.h"
@@ -11,6 +13,8 @@
 #include "menu/sprite_cache.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class FileRequester;
 class List;
@@ -135,9 +139,6 @@ void PlayerAttributeCallback(Window* window, MenuParam id, int message, MenuPara
 
 // The player table's next free id: 0 when it cannot be opened, -1 when its highest id is the largest.
 int32_t NextFreePlayerId(const char* table);
-// Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
-// or control character.
-int IsPlainFileName(const char* name);
 
 class PlayerEditor {
 public:
@@ -193,6 +194,15 @@ public:
     void FilterClubList(Window* window, int32_t filterOn);
     void OnClubList(Window* window, int id, int message, MenuParam param);
 
+    // The player picture: the chooser of the picture folder with its import, and the options that go
+    // with a picture.
+    void ChoosePicture();
+    void OnPictureChooser(Window* window, int id, int message, MenuParam param);
+    void PictureOptions(const char* name);
+    void OnPictureOptions(Window* window, int id, int message, MenuParam param);
+    // The face composer with the typed name; a saved face becomes the player's picture.
+    void ComposeFace(Window* window);
+
     MenuSystem* menu;
     Player* player;
     FileRequester* fileRequester;  // the picture import's
@@ -215,7 +225,8 @@ public:
     char listTablePath[512];
     int32_t* rowMarks;
     int32_t rowMarkCount;
-    void* pictureNames;  // the picture chooser's
+    // The picture chooser's entries: language text 64 (no picture), then the picture files.
+    std::vector<std::string> pictureNames;
     int32_t listNationCode, listNationFilter, listPositionFilter, listPositionCode;
     int32_t clubId;
     int32_t oldClubId;
@@ -250,6 +261,10 @@ private:
     int ReadStoredPlayer(const char* table, int index, PlayerRecord* rec);
     void TakeRecord(PlayerRecord* rec);
     void ShowPicture();
+    // The chooser's rows from the scroll value, the marked entry's row selected.
+    void ShowPictureRows(Window* window);
+    // Imports a picture file chosen in the file requester, then closes the chooser.
+    void ImportPicture(Window* chooser);
     void ShowFlags();
     void ShowListPicture(Window* window, const char* folder, const char* name, const char* none);
     void ResetPlayerList(Window* window);

@@ -18,7 +18,11 @@ uint32_t RowAlignment(const ScreenGadget& row) { return row.flags & SG_CENTRED ?
 int AddOne(Window* window, const ScreenGadget& row, int id, int y)
 {
     switch (row.kind) {
-    case GADGET_STATIC: return window->AddStatic(id, row.x, y, row.sprite);
+    case GADGET_STATIC:
+        if (!(row.flags & SG_ANIMATED)) return window->AddStatic(id, row.x, y, row.sprite);
+        if (!window->AddAnimation(id, row.x, y, row.sprite)) return 0;
+        window->PlayStaticAnimation(id, 0);
+        return 1;
     case GADGET_BUTTON:
         return window->AddButton(id, row.x, y, row.sprite, row.flags & SG_TOGGLE ? BUTTON_TOGGLE : BUTTON_PUSH, 0);
     case GADGET_TEXT:

@@ -1,37 +1,12 @@
 // Fuzz target: the league editor's readers on arbitrary table bytes, taken once as the league table
 // (every record loaded) and once as the club table (the club list of nation 12).
-#include "core/strings.h"
 #include "database/league_record.h"
-#include "editor/editor_globals.h"
 #include "editor/league_editor.h"
-#include "editor/main_menu.h"
-#include "platform/file.h"
+#include "fuzz/editor_fuzz_home.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <string>
-
-namespace {
-
-struct Home {
-    std::string dir = platform::MakeTempDir("twkfuzzleague");
-    Home()
-    {
-        platform::MakeDirectory((dir + "/editor").c_str());
-        platform::MakeDirectory((dir + "/editor/Fuzz").c_str());
-        SetHomePath(dir.c_str());
-        CopyString(TablePrefix, "Editor\\Fuzz\\");
-    }
-    ~Home() { platform::RemoveTree(dir.c_str()); }
-};
-
-void Write(const Home& home, const char* table, const uint8_t* data, size_t size)
-{
-    platform::WriteWholeFile((home.dir + "/editor/Fuzz/" + table + ".twk").c_str(), data, size);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -41,12 +16,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Home home;
+    static EditorFuzzHome home("twkfuzzleague");
     if (size > 65536 || home.dir.empty()) return 0;
 
     // As the league table, over a club table that is the input too.
-    Write(home, "Liga", data, size);
-    Write(home, "verein", data, size);
+    home.Write("Liga", data, size);
+    home.Write("verein", data, size);
     LeagueEditor editor(nullptr);
     editor.league = new League();
     for (int i = 0; i < 64; i++) {

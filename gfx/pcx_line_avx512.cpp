@@ -139,19 +139,17 @@ constexpr InterleaveIndex INTERLEAVE = MakeInterleaveIndex();
 
 void Interleave(uint8_t* out, const uint8_t* blue, const uint8_t* green, const uint8_t* red, size_t n)
 {
-    size_t x = 0;
-    for (; x + 64 <= n; x += 64) {
-        const __m512i b = _mm512_loadu_si512(blue + x), g = _mm512_loadu_si512(green + x), r = _mm512_loadu_si512(red + x);
-        for (int v = 0; v < 3; v++) {
+    for (size_t x = 0; x < n; x += 64) {
+        // The last pixels by lane masks.
+        const size_t left = n - x;
+        const __mmask64 in = First(left);
+        const __m512i b = _mm512_maskz_loadu_epi8(in, blue + x), g = _mm512_maskz_loadu_epi8(in, green + x),
+                      r = _mm512_maskz_loadu_epi8(in, red + x);
+        for (size_t v = 0; v < 3 && 64 * v < 3 * left; v++) {
             const __m512i bg = _mm512_permutex2var_epi8(b, _mm512_load_si512(INTERLEAVE.pair[v]), g);
             const __m512i bgr = _mm512_mask_permutexvar_epi8(bg, INTERLEAVE.redLanes[v], _mm512_load_si512(INTERLEAVE.third[v]), r);
-            _mm512_storeu_si512(out + 3 * x + 64 * v, bgr);
+            _mm512_mask_storeu_epi8(out + 3 * x + 64 * v, First(3 * left - 64 * v), bgr);
         }
-    }
-    for (; x < n; x++) {
-        out[3 * x] = blue[x];
-        out[3 * x + 1] = green[x];
-        out[3 * x + 2] = red[x];
     }
 }
 

@@ -464,6 +464,22 @@ int64_t FreeSpace(const char* name)
     return int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
 }
 
+int FileSystemSpace(const char* name, int64_t* freeBytes, int64_t* totalBytes)
+{
+    struct statvfs sv;
+    if (statvfs(MapPath(name).c_str(), &sv) != 0) return 0;
+    if (freeBytes) *freeBytes = int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
+    if (totalBytes) *totalBytes = int64_t(sv.f_blocks) * int64_t(sv.f_frsize);
+    return 1;
+}
+
+bool IsSameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    if (stat(MapPath(a).c_str(), &sa) != 0 || stat(MapPath(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::string GetCurrentDir()
 {
     char buf[4096];

@@ -86,6 +86,10 @@ int ResolveDirectory(const char* name, std::string* out);
 
 // Free bytes for the user on the file system of a folder, or -1.
 int64_t FreeSpace(const char* name);
+// The user's free bytes and the total bytes of the file system of a folder; 1/0.
+int FileSystemSpace(const char* name, int64_t* freeBytes, int64_t* totalBytes);
+// Whether two names reach one file (same device and inode), however they are spelt.
+bool IsSameFile(const char* a, const char* b);
 
 // Current directory as a program name (Windows-1252, '/' separators as on disk).
 std::string GetCurrentDir();

@@ -17,6 +17,7 @@
 #include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
 #include "tools/language_compiler.h"
+#include "tools/picture_writer.h"
 #include "tools/sprite_writer.h"
 #include "tools/window_file_writer.h"
 
@@ -113,7 +114,26 @@ int WriteDialogWindowFile(const DemoWindowFile& dialog, const std::string& path)
     return WriteWindowFile(file, WINDOW_HEAD_VERSIONED, path.c_str());
 }
 
+// A club crest: a shield of two colours on a transparent square.
+DemoArt DrawClubCrest(int size, uint32_t colour, uint32_t trim)
+{
+    DemoArt art(size, size);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            const int half = size / 2, dx = x < half ? half - x : x - half + 1;
+            const bool inside = y >= size / 8 && (y < size * 5 / 8 || dx * dx < (size - y) * size / 3);
+            if (!inside) art.Clear(x, y);
+            else art.Set(x, y, dx < size / 6 ? trim : colour);
+        }
+    return art;
+}
+
 }  // namespace
+
+const char* const DEMO_CLUB_PICTURES[] = {"pics\\teams\\big\\lions_64x64.spr", "pics\\teams\\big\\eagles_64x64.spr",
+                                          "pics\\teams\\small\\lions_32x32.spr", "pics\\teams\\small\\eagles_32x32.spr"};
+const int DEMO_CLUB_PICTURE_COUNT = 4;
+const char DEMO_IMPORT_PICTURE[] = "pictures\\samples\\crest.bmp";
 
 const DemoWindowFile* const DEMO_WINDOW_FILES = kWindowFiles;
 const int DEMO_WINDOW_FILE_COUNT = int(sizeof kWindowFiles / sizeof kWindowFiles[0]);
@@ -187,6 +207,17 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
         !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
         return 0;
+    for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
+        std::string path = Join(folder, DEMO_CLUB_PICTURES[i]);
+        if (!SaveDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))
+            return Fail(error, "cannot write " + path);
+    }
+    // A picture file to import as a club picture.
+    std::vector<uint8_t> crest(size_t(48) * 40 * 3);
+    for (size_t i = 0; i < crest.size(); i++) crest[i] = uint8_t(i % 3 == 2 ? 0xC0 : (i / 144) * 6);
+    const std::vector<uint8_t> bmp = MakeBmp(48, 40, 24, crest, {}, 0);
+    if (!platform::WriteWholeFile(Join(folder, DEMO_IMPORT_PICTURE).c_str(), bmp.data(), bmp.size()))
+        return Fail(error, std::string("cannot write ") + DEMO_IMPORT_PICTURE);
 
     const struct {
         const char* name;

@@ -28,3 +28,8 @@ struct DemoWindowFile {
 constexpr char DIALOG_PIECE_BASE[] = "dlgpiece";
 extern const DemoWindowFile* const DEMO_WINDOW_FILES;
 extern const int DEMO_WINDOW_FILE_COUNT;
+// The club pictures of both club picture folders.
+extern const char* const DEMO_CLUB_PICTURES[];
+extern const int DEMO_CLUB_PICTURE_COUNT;
+// A 48 x 40 BMP to import.
+extern const char DEMO_IMPORT_PICTURE[];

@@ -502,6 +502,21 @@ TEST_F(ExportImportTest, PictureQuestionIsAskedOnceAndHoldsForTheRun)
     }
 }
 
+// A set whose picture folders are the home's own: allowing replacement copies nothing onto itself.
+TEST_F(ExportImportTest, PictureIsNeverCopiedOntoItself)
+{
+    WriteFile(Path("spieler.exp"), "EXPORT Spieler", {{1, Bytes(APlayer("Self", -1, "self.spr"))}});
+    WritePicture("pics/player/self.spr", "mine");
+    std::vector<std::string> texts;
+    Answer(&texts, {0, 0});
+    Importer importer(menu.get());
+    importer.ImportPlayersFrom(Path("spieler.exp").c_str());
+    ExpectAllAnswered();
+    EXPECT_EQ(texts, (std::vector<std::string>{GetText(454), GetText(448)}));
+    EXPECT_EQ(FileText(Path("pics/player/self.spr")), "mine");
+    platform::RemoveFile(Path("spieler.exp").c_str());
+}
+
 namespace {
 
 void PutU32(std::vector<uint8_t>* bytes, size_t at, uint32_t value)

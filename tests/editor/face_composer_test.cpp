@@ -181,7 +181,7 @@ TEST_F(FaceComposerTest, MovesStayWithinTenAndResetClears)
     menu->DeleteWindow(window);
 }
 
-// Leaving an unchanged page asks nothing; after a change it asks language text 41, and No writes nothing.
+// Leaving an unchanged page (new or loaded) asks nothing; after a change it asks language text 41, and No writes nothing.
 TEST_F(FaceComposerTest, LeavingAsksOnlyAfterAChange)
 {
     {
@@ -191,6 +191,18 @@ TEST_F(FaceComposerTest, LeavingAsksOnlyAfterAChange)
         EXPECT_TRUE(user.Finished());
         EXPECT_FALSE(user.TimedOut());
     }
+    // A face taken over from the descriptor is unchanged too.
+    face.present = 1;
+    face.set = 1;
+    {
+        FaceComposer composer(menu.get(), "Tester", pictureName, sizeof pictureName, &face);
+        user.Reset();
+        user.Then(user.Click(FACE_LEAVE));
+        composer.Run();
+        EXPECT_TRUE(user.Finished());
+        EXPECT_FALSE(user.TimedOut());
+    }
+    face = FaceDescriptor{};
     std::string question;
     {
         FaceComposer composer(menu.get(), "Tester", pictureName, sizeof pictureName, &face);

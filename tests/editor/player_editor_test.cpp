@@ -503,3 +503,60 @@ TEST_F(PlayerEditorTest, ViewedScenarioWritesNothing)
     EXPECT_EQ(FileBytes(TableFile("verein")), clubs);
     EXPECT_EQ(menu->WindowCount(), 0);
 }
+
+// A squad player opened by his record index: his club shown read-only, no load and no new, his changes
+// saved in place after the overwrite question (language text 10 while leaving too).
+TEST_F(PlayerEditorTest, EditPlayerOfASquad)
+{
+    WriteClubs({{3, Club("Three", 12, {{2, "Bee"}})}});
+    PlayerRecord bee = Stored("Bee", 3);
+    bee.nationCode = 0;
+    WritePlayers({{1, Stored("Ay")}, {2, bee}});
+    std::string club, asked;
+    bool loadShown = true, newShown = true, clubButtonShown = true;
+    user.Then(user.On(PLAYER_NAME, [&](Window* w) {
+        club = TestEditor::TextOf(w, PLAYER_CLUB_NAME);
+        loadShown = w->IsGadgetVisible(PLAYER_LOAD);
+        newShown = w->IsGadgetVisible(PLAYER_NEW);
+        clubButtonShown = w->IsGadgetVisible(PLAYER_CLUB_BUTTON);
+        w->SetInputText(PLAYER_WEIGHT, "88");
+    }));
+    user.Then(user.Click(PLAYER_BACK));
+    user.Then(Answer(&asked, 0));
+    PlayerEditor editor(menu.get());
+    editor.EditPlayer(1);
+    EXPECT_TRUE(user.Finished());
+    EXPECT_EQ(club, "Three");
+    EXPECT_FALSE(loadShown || newShown || clubButtonShown);
+    EXPECT_EQ(asked, GetText(10));
+    const auto stored = ReadTable("spieler", PLAYER_TABLE_HEADER);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].id, 2);
+    PlayerRecord back;
+    ASSERT_EQ(ReadPlayerRecord(stored[1].bytes.data(), stored[1].bytes.size(), &back), 1);
+    EXPECT_EQ(back.weight, 88u);
+    EXPECT_EQ(back.nationCode, 0u);  // as stored when opened from a squad
+    EXPECT_EQ(back.clubId, 3);
+    EXPECT_EQ(menu->WindowCount(), 0);
+}
+
+// The position pop-up lists all 30 positions; its group entry stays the listed position while the
+// skills follow a specific position of the group; a choice of another pop-up is not taken.
+TEST_F(PlayerEditorTest, PositionPopupGroupEntry)
+{
+    TestEditor t(menu.get());
+    Window* a = t.e.attributeWindow;
+    t.Press(a, PLAYER_POSITION_POPUP);
+    EXPECT_EQ(t.e.openPopup, PLAYER_POSITION_POPUP);
+    t.Send(a, 28, MM_ENDRCLICK);
+    const uint32_t group = ListIndexToPosition(28);
+    ASSERT_TRUE(IsGroupPosition(group));
+    EXPECT_EQ(uint32_t(t.e.listedPosition), group);
+    EXPECT_EQ(uint32_t(t.e.player->positionCode) & POSITION_GROUP_MASK, group);
+    EXPECT_FALSE(IsGroupPosition(uint32_t(t.e.player->positionCode)));
+    EXPECT_EQ(std::string(a->GetTextButtonText(PLAYER_POSITION_POPUP)), PositionTexts[28]);
+    EXPECT_EQ(std::string(t.e.personalWindow->GetTextButtonText(PLAYER_POSITION_POPUP)), PositionTexts[28]);
+    // No pop-up of the page is open: a stray choice changes nothing.
+    t.Send(a, 3, MM_ENDRCLICK);
+    EXPECT_EQ(uint32_t(t.e.listedPosition), group);
+}

@@ -1,5 +1,6 @@
 // Every screen's gadget table: ids unique, every text worded in the language file, and, built on the
 // demo home, every gadget made and lying inside its window on the 800 x 600 screen.
+#include "editor/club_editor.h"
 #include "editor/face_composer.h"
 #include "editor/kit_designer.h"
 #include "editor/league_editor.h"
@@ -7,6 +8,7 @@
 #include "editor/main_menu.h"
 #include "editor/picture_exists_requester.h"
 #include "editor/player_editor.h"
+#include "editor/player_picture_options.h"
 #include "editor/progress_window.h"
 #include "editor/scenario_editor.h"
 #include "editor_test_support.h"
@@ -45,8 +47,10 @@ std::vector<Screen> Screens()
         {"picture list", {&PICTURE_LIST_TABLE}, {}, CreatePictureListWindow},
         {"picture chooser", {&PICTURE_LIST_TABLE}, {}, CreatePictureChooserWindow},
         {"progress window", {&PROGRESS_WINDOW_TABLE}, {}, CreateProgressWindow},
+        {"club page", {&CLUB_PAGE_TABLE}, {}, CreateClubPageWindow},
         {"picture-exists requester", {&PICTURE_EXISTS_TABLE}, {}, CreatePictureExistsWindow},
         {"face composer", {&FACE_PAGE_TABLE}, {}, CreateFacePageWindow},
+        {"player picture options", {&PLAYER_PICTURE_OPTIONS_TABLE}, {}, CreatePlayerPictureOptionsWindow},
         {"kit designer", {&KIT_DESIGNER_TABLE}, {}, CreateKitDesignerWindow},
         {"league page", {&LEAGUE_PAGE_TABLE}, {}, CreateLeaguePageWindow},
         {"player personal page", {&PLAYER_PERSONAL_TABLE, &PLAYER_BOTTOM_TABLE}, {}, CreatePlayerPersonalWindow},
@@ -118,6 +122,10 @@ TEST_F(ScreenTablesTest, IdsUniqueAndTextsWorded)
     for (int text : {2, 63, 65, 76, 77, 421, 426, 371, 396, 336, 386, 440, 441, 439, 444, 445, 443, 405, 455, 456, 457,
                      16, 17, 18, 19, 23, 34, 41, 43, 46, 48, 49, 50, 51, 52, 69, 71, 72, 73, 74, 75, 229, 230, 243,
                      419, 437, 452, 3, 6, 10, 11, 57, 423})
+        EXPECT_TRUE(Worded(text)) << text;
+    // The club editor's questions, messages, choices and chooser titles.
+    for (int text : {1, 6, 7, 8, 9, 12, 13, 21, 25, 26, 27, 28, 29, 36, 38, 41, 42, 54, 55, 56, 58, 64, 70, 82, 230, 231,
+                     423, 425, 428})
         EXPECT_TRUE(Worded(text)) << text;
 }
 

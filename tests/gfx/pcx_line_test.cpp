@@ -132,4 +132,34 @@ TEST(PcxLineTest, EveryFormInterleavesPlanes)
         }
 }
 
+// Probes reporting AVX-512 with the byte permutes and compression and the bit operations, and without the
+// compression.
+platform::CpuidResult OffersEverything(uint32_t leaf)
+{
+    platform::CpuidResult r{0, 0, 0, 0};
+    if (leaf == 1) r.ecx = platform::CPUID_ECX_OSXSAVE | platform::CPUID_ECX_AVX;
+    if (leaf == 7) {
+        r.ebx = platform::CPUID7_EBX_AVX2 | platform::CPUID7_EBX_AVX512F | platform::CPUID7_EBX_AVX512BW |
+                platform::CPUID7_EBX_AVX512VL | platform::CPUID7_EBX_BMI1 | platform::CPUID7_EBX_BMI2;
+        r.ecx = platform::CPUID7_ECX_AVX512VBMI | platform::CPUID7_ECX_AVX512VBMI2;
+    }
+    return r;
+}
+platform::CpuidResult OffersNoCompression(uint32_t leaf)
+{
+    platform::CpuidResult r = OffersEverything(leaf);
+    r.ecx &= ~platform::CPUID7_ECX_AVX512VBMI2;
+    return r;
+}
+
+TEST(PcxLineTest, TheAvx512FormNeedsAllItsFeaturesReported)
+{
+    const bool real = platform::CanRunAvx512Vbmi();
+    platform::SetCpuidProbe(OffersEverything);
+    EXPECT_EQ(platform::CanRunAvx512Vbmi(), real);
+    platform::SetCpuidProbe(OffersNoCompression);
+    EXPECT_FALSE(platform::CanRunAvx512Vbmi());
+    platform::SetCpuidProbe(nullptr);
+}
+
 }  // namespace

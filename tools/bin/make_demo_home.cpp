@@ -1,10 +1,12 @@
 // make_demo_home FOLDER [SETTINGS]: writes the demo home into FOLDER; with SETTINGS also writes a
 // settings file there whose registry value "Path" names the home.
 // make_demo_home --configured: prints the configured home and answers 0, or answers 1 when none is set.
+// make_demo_home --tables FOLDER: writes a small player and club table into FOLDER, a data set.
 #include "platform/file.h"
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
 #include "tools/demo_home.h"
+#include "tools/demo_tables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,8 +29,14 @@ int main(int argc, char** argv)
         printf("%s\n", platform::Cp1252ToUtf8(path).c_str());
         return 0;
     }
+    if (argc == 3 && strcmp(argv[1], "--tables") == 0) {
+        std::string error;
+        if (WriteDemoTables(platform::Utf8ToCp1252(argv[2]).c_str(), &error)) return 0;
+        fprintf(stderr, "make_demo_home: %s\n", error.c_str());
+        return 1;
+    }
     if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: make_demo_home FOLDER [SETTINGS]\n       make_demo_home --configured\n");
+        fprintf(stderr, "usage: make_demo_home FOLDER [SETTINGS]\n       make_demo_home --configured\n       make_demo_home --tables FOLDER\n");
         return 2;
     }
     // Arguments are UTF-8; the file layer takes program names in Windows-1252.
