@@ -1,6 +1,7 @@
 // The kit designer on the demo home, driven as a user would: the frame conversion, opening kits of every
 // kind, storing and leaving, the design list, the viewed scenario and the turning preview.
 #include "database/kit_descriptor.h"
+#include "editor/club_editor.h"
 #include "editor/kit_designer.h"
 #include "editor/list_dialog.h"
 #include "editor_test_support.h"
@@ -474,6 +475,39 @@ TEST_F(KitDesignerTest, EmptyPreviewShowsTheFrameAloneAndStoresOnes)
     EXPECT_LT(opaque, size_t(2 * (KIT_PREVIEW_WIDTH + KIT_PREVIEW_HEIGHT)));
     EXPECT_GT(keyed, 0u);
     EXPECT_EQ(Words(kitA), (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(KitDesignerTest, ClubPageOpensTheDesignerOnItsSecondKit)
+{
+    // The club's name comes from the page's name field; the stored kit is the club's and modifies it.
+    ClubEditor editor(menu.get());
+    std::string shownName, typedName;
+    int modifiedAfter = -1;
+    std::vector<int32_t> kitAAfter, kitBAfter;
+    user.Then(user.On(CLUB_LEAVE, [&](Window* w) {
+        const char* t = w->GetInputText(CLUB_NAME);
+        typedName = t ? t : "";
+    }));
+    user.Then(user.Click(CLUB_KIT_B));
+    user.Then(OnPage([&](Window* w) { shownName = TextOf(w, KIT_CLUB_NAME); }));
+    user.Then(user.Click(KIT_SHIRT_PLUS));
+    user.Then(user.Click(KIT_STORE));
+    user.Then(user.Click(KIT_LEAVE));
+    user.Then(user.On(CLUB_LEAVE, [&](Window*) {
+        modifiedAfter = editor.IsModified();
+        kitAAfter = Words(editor.kitA);
+        kitBAfter = Words(editor.kitB);
+    }));
+    user.Then(user.Click(CLUB_LEAVE));
+    user.Then(Answer(nullptr, 1));
+    editor.Run();
+    EXPECT_FALSE(user.TimedOut()) << "stopped at step " << user.StepsDone();
+    EXPECT_TRUE(user.Finished());
+    EXPECT_FALSE(typedName.empty());
+    EXPECT_EQ(shownName, typedName);
+    EXPECT_EQ(kitAAfter, kNone);
+    EXPECT_EQ(kitBAfter, (std::vector<int32_t>{1, 1, 1, 1, 1, 2, 1, 1, 1, 1}));
+    EXPECT_EQ(modifiedAfter, 1);
 }
 
 }  // namespace
