@@ -62,3 +62,11 @@ char* UpperCase(char* text)
         if (*p >= 'a' && *p <= 'z') *p = char(*p - ('a' - 'A'));
     return text;
 }
+
+int IsPlainFileName(const char* name)
+{
+    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
+        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
+    return 1;
+}

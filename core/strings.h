@@ -16,6 +16,10 @@ char* FormatStringV(char* dst, size_t size, const char* format, va_list args);
 int CompareNoCase(const char* a, const char* b);
 char* UpperCase(char* text);
 
+// Whether a typed name or one read from a record may be opened as a file of its folder: not empty, no
+// separator, "..", drive or control character.
+int IsPlainFileName(const char* name);
+
 template <size_t N>
 char* CopyString(char (&dst)[N], const char* src) { return CopyString(dst, N, src); }
 template <size_t N>

@@ -203,7 +203,7 @@ void ClubEditor::ImportPicture(Window* w)
     char target[1200];
     FormatString(target, sizeof target, "%s\\%s%s_%dx%d.spr", HomePath, PictureFolder(choosingSmall), base.c_str(), size, size);
     int answer = PICTURE_IMPORT_UNREADABLE;
-    if (IsPlainPictureName(base.c_str())) {
+    if (IsPlainFileName(base.c_str())) {
         PictureImport import(menu->GetCanvas(), menu->GetFiles(), menu);
         answer = import.Convert(chosen, target, sizeof target, size, size);
         menu->SetModalWindow(w);

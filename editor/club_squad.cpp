@@ -125,24 +125,6 @@ bool Contains(const int32_t* ids, int count, int32_t id)
     return false;
 }
 
-// A picture name from a record opens only as a plain name inside its folder.
-bool IsPlainName(const char* name)
-{
-    if (!name || !*name || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
-    for (const char* p = name; *p; p++)
-        if (*p == '\\' || *p == '/' || *p == ':' || uint8_t(*p) < 32) return false;
-    return !strstr(name, "..");
-}
-
-// The picture path of a plain name in a folder of the home, or the stand-in when there is no such file.
-std::string PicturePath(const char* folder, const char* name, const char* standIn)
-{
-    if (!IsPlainName(name) || strcmp(name, GetText(0)) == 0) return standIn;
-    char path[1200];
-    FormatString(path, sizeof path, "%s\\%s%s", HomePath, folder, name);
-    return platform::FileExists(path) && !platform::IsDirectory(path) ? std::string(path) : std::string(standIn);
-}
-
 int SelectedRow(Window* w, int first, int count)
 {
     for (int r = 0; r < count; r++)
@@ -655,7 +637,7 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
         }
         const ClubPlayerEntry& p = playerList[size_t(rowEntries[size_t(k)])];
         chosenIds[size_t(k)] = p.playerId;
-        w->SetStaticSprite(LIST_PICTURE, PicturePath(PLAYER_PICTURE_FOLDER, p.player.picture, NO_PLAYER_PICTURE).c_str());
+        w->SetStaticSprite(LIST_PICTURE, HomePicturePath(PLAYER_PICTURE_FOLDER, p.player.picture, NO_PLAYER_PICTURE).c_str());
         return;
     }
     switch (id) {
@@ -890,7 +872,7 @@ void ClubEditor::OnClubChooser(Window* w, int id, int message, MenuParam param)
         markedRow = r;
         rowMarks[size_t(k)] = k;
         const ClubChooserEntry& e = chooserEntries[size_t(k)];
-        const std::string picture = PicturePath(BIG_CLUB_PICTURE_FOLDER, e.bigPicture, NO_BIG_CLUB_PICTURE);
+        const std::string picture = HomePicturePath(BIG_CLUB_PICTURE_FOLDER, e.bigPicture, NO_BIG_CLUB_PICTURE);
         if (previewSprite.sprite) menu->ReleaseSprite(&previewSprite);
         if (menu->GetSprite(picture.c_str(), 0, &previewSprite)) w->SetStaticImage(LIST_PICTURE, previewSprite.sprite);
         if (SelectedRow(w, LIST_ROW_FIRST, LIST_ROWS) < 0) {

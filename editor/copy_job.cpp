@@ -12,14 +12,6 @@
 
 #include "core/safeguards.h"
 
-int IsPlainFileName(const char* name)
-{
-    if (!name || !*name || strcmp(name, ".") == 0 || strstr(name, "..")) return 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
-        if (*p < 32 || *p == 127 || *p == '\\' || *p == '/' || *p == ':') return 0;
-    return 1;
-}
-
 int IsPlainPictureField(const char* field, size_t fieldSize)
 {
     if (!field) return 0;

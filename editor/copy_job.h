@@ -19,10 +19,7 @@ struct CopyJob {
 // The longest picture name copied: a record's field is 40 bytes and must keep its NUL.
 constexpr int MAX_PICTURE_NAME = 39;
 
-// Whether a name read from a record may be opened as a file of its folder: no separator, "..", drive,
-// or control character.
-int IsPlainFileName(const char* name);
-// Whether a record's picture field of fieldSize bytes holds such a name that can be copied: a NUL
+// Whether a record's picture field of fieldSize bytes holds a plain file name that can be copied: a NUL
 // within the field and at most 39 characters.
 int IsPlainPictureField(const char* field, size_t fieldSize);
 

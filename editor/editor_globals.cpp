@@ -2,6 +2,7 @@
 #include "editor/editor_globals.h"
 
 #include "core/strings.h"
+#include "platform/file.h"
 
 #include <cstring>
 
@@ -16,4 +17,11 @@ int SetHomePath(const char* path)
     if (!path || strlen(path) >= sizeof HomePath) return 0;
     CopyString(HomePath, path);
     return 1;
+}
+
+std::string HomePicturePath(const char* folder, const char* name, const char* standIn)
+{
+    if (!IsPlainFileName(name)) return standIn;
+    const std::string path = std::string(HomePath) + "\\" + folder + name;
+    return platform::IsRegularFile(path.c_str()) ? path : std::string(standIn);
 }

@@ -2,6 +2,8 @@
 // player and the focus chain.
 #pragma once
 
+#include <string>
+
 class FocusChain;
 class Sound;
 
@@ -17,6 +19,10 @@ constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
 extern char HomePath[HOME_PATH_SIZE];
 // Records the path; 0 (HomePath unchanged) when it does not fit.
 int SetHomePath(const char* path);
+
+// The file of a picture folder below the home ("pics\\player\\" ...) that a record or the user names, or
+// standIn when the name is no plain file name or no plain file of that name is there.
+std::string HomePicturePath(const char* folder, const char* name, const char* standIn = "");
 
 // Null when no sound player could be made: the editor then runs silent.
 extern Sound* GlobalSound;

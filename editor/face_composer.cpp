@@ -248,7 +248,7 @@ int FaceComposer::Save()
     if (!graphic || !descriptor) return 0;
     // The name becomes a file name: used as plain text, and only as one name inside the folder.
     const char* name = FaceName();
-    if (!IsPlainPictureName(name)) {
+    if (!IsPlainFileName(name)) {
         ReportPictureNameRefused(name);
         return 0;
     }

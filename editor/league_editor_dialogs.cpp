@@ -138,12 +138,7 @@ int32_t LeagueEditor::AddClubs()
 void LeagueEditor::ShowClubPicture(Window* dialog, const ClubEntry* entry)
 {
     const char* name = entry ? entry->club.bigPicture : "";
-    std::string path;
-    // A picture name from a record opens only as a plain file of its folder.
-    if (strcmp(name, GetText(0)) != 0 && IsPlainPictureName(name)) {
-        path = std::string(HomePath) + "\\pics\\teams\\big\\" + name;
-        if (!platform::IsRegularFile(path.c_str())) path.clear();
-    }
+    const std::string path = HomePicturePath(BIG_CLUB_PICTURE_FOLDER, name);
     if (previewSprite.sprite) menu->ReleaseSprite(&previewSprite);
     if (!path.empty() && menu->GetSprite(path.c_str(), 0, &previewSprite)) {
         dialog->SetStaticImage(LIST_PICTURE, previewSprite.sprite);

@@ -131,7 +131,7 @@ int PictureExistsRequester::Run(char* path, int size, Sprite* picture)
 int PictureExistsRequester::TypedPath(Window* window, std::string* path) const
 {
     const char* typed = window ? window->GetInputText(PICEXISTS_NAME) : nullptr;
-    if (!IsPlainPictureName(typed)) return 0;
+    if (!IsPlainFileName(typed)) return 0;
     *path = folder + typed + ".spr";
     return path->size() < size_t(pathSize);
 }

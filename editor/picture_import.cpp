@@ -23,18 +23,6 @@ constexpr uint32_t KEY_555 = 0x03E0;
 
 }  // namespace
 
-int IsPlainPictureName(const char* name)
-{
-    if (!name || !name[0]) return 0;
-    int dotsOnly = 1;
-    for (const char* p = name; *p; p++) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return 0;
-        if (c != '.') dotsOnly = 0;
-    }
-    return !dotsOnly;
-}
-
 void ReportPictureNameRefused(const char* name)
 {
     ShowMessage("\"%s\"\nis no name for a picture file: it needs one character at least\nand none of \\ / : or a control character.",

@@ -19,10 +19,6 @@ enum PictureImportResult : int {
 // The longest picture name (without ".spr") whose file name fits a record's 40-byte picture field.
 constexpr int PICTURE_NAME_MAX = 35;
 
-// Whether a name can stand for a file inside its folder: not empty, no '\', '/' or ':', no control
-// character, and not only dots.
-int IsPlainPictureName(const char* name);
-
 // The messages of the callers: a name that cannot be a picture's file name, a picture not written.
 void ReportPictureNameRefused(const char* name);
 void ReportPictureNotWritten(const char* name);

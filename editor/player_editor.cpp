@@ -686,20 +686,14 @@ void PlayerEditor::ShowPicture()
 {
     Window* w = personalWindow;
     if (!player->picture[0]) CopyString(player->picture, NO_PLAYER_PICTURE);
-    char path[TABLE_PATH_SIZE * 2];
-    CopyString(path, NO_PLAYER_PICTURE);
     // A name from a record opens only as a file of the picture folder; any other shows the question mark.
-    if (strcmp(player->picture, NO_PLAYER_PICTURE) != 0 && IsPlainFileName(player->picture)) {
-        char file[TABLE_PATH_SIZE * 2];
-        FormatString(file, sizeof file, "%s\\%s%s", HomePath, PLAYER_PICTURE_FOLDER, player->picture);
-        if (platform::FileExists(file)) CopyString(path, file);
-    }
+    const std::string path = HomePicturePath(PLAYER_PICTURE_FOLDER, player->picture, NO_PLAYER_PICTURE);
     int x = 185, y = 120;
     w->GetGadgetPos(PLAYER_PICTURE, &x, &y);
     w->RemoveGadget(PLAYER_PICTURE);
     // A picture changed on disk is read again.
     menu->PurgeSprites();
-    if (!w->AddStatic(PLAYER_PICTURE, x, y, path)) w->AddGraphic(PLAYER_PICTURE, x, y, 64, 64, 16);
+    if (!w->AddStatic(PLAYER_PICTURE, x, y, path.c_str())) w->AddGraphic(PLAYER_PICTURE, x, y, 64, 64, 16);
 }
 
 void PlayerEditor::ShowPlayer()

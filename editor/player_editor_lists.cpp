@@ -77,14 +77,8 @@ void CaptionPosition(Window* window, int id, int code)
 
 void PlayerEditor::ShowListPicture(Window* window, const char* folder, const char* name, const char* none)
 {
-    char path[TABLE_PATH_SIZE * 2];
-    CopyString(path, none);
-    if (name && strcmp(name, GetText(0)) != 0 && IsPlainFileName(name)) {
-        char file[TABLE_PATH_SIZE * 2];
-        FormatString(file, sizeof file, "%s\\%s%s", HomePath, folder, name);
-        if (platform::FileExists(file)) CopyString(path, file);
-    }
-    if (!window->SetStaticSprite(LIST_PICTURE, path)) window->SetStaticSprite(LIST_PICTURE, none);
+    const std::string path = HomePicturePath(folder, name, none);
+    if (!window->SetStaticSprite(LIST_PICTURE, path.c_str())) window->SetStaticSprite(LIST_PICTURE, none);
 }
 
 void PlayerEditor::ShowRowMarks(Window* window, int32_t count)

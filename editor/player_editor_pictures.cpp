@@ -38,14 +38,6 @@ bool IsSpriteFileName(const std::string& name)
     return name.size() > 4 && CompareNoCase(name.c_str() + name.size() - 4, ".spr") == 0;
 }
 
-// The file of the player picture folder, or "" when the name is none or no plain file there.
-std::string PicturePath(const char* name)
-{
-    if (!name || !IsPlainPictureName(name) || strcmp(name, GetText(0)) == 0) return "";
-    const std::string path = std::string(HomePath) + "\\" + PLAYER_PICTURE_FOLDER + name;
-    return platform::IsRegularFile(path.c_str()) ? path : "";
-}
-
 }  // namespace
 
 void PlayerEditor::ChoosePicture()
@@ -59,7 +51,7 @@ void PlayerEditor::ChoosePicture()
     if (platform::ListDirectory(folder.c_str(), &entries))
         for (const platform::DirEntry& e : entries)
             if (!e.isDirectory && IsSpriteFileName(e.name) && e.name.size() <= LISTED_NAME_MAX &&
-                IsPlainPictureName(e.name.c_str()))
+                IsPlainFileName(e.name.c_str()))
                 pictureNames.push_back(e.name);
     const int count = int(pictureNames.size());
 
@@ -143,7 +135,7 @@ void PlayerEditor::OnPictureChooser(Window* window, int id, int message, MenuPar
         markedRow = id - LIST_ROW_FIRST;
         pictureMarked = pictureScroll + markedRow;
         const std::string path =
-            pictureMarked == 0 ? "" : PicturePath(pictureNames[size_t(pictureMarked)].c_str());
+            pictureMarked == 0 ? "" : HomePicturePath(PLAYER_PICTURE_FOLDER, pictureNames[size_t(pictureMarked)].c_str());
         if (path.empty() || !window->SetStaticSprite(LIST_PICTURE, path.c_str()))
             window->SetStaticSprite(LIST_PICTURE, NO_PLAYER_PICTURE);
     } else if (id == LIST_PICTURE_ACTION) {
@@ -209,7 +201,7 @@ void PlayerEditor::PictureOptions(const char* name)
     face = FaceDescriptor{};
     if (!window) return;
     window->userData = this;
-    const std::string path = PicturePath(name);
+    const std::string path = HomePicturePath(PLAYER_PICTURE_FOLDER, name);
     if (!path.empty()) window->SetStaticSprite(PICOPT_PICTURE, path.c_str());
     face.parts[3].variant = 0;
     face.set = 1;

@@ -1,6 +1,7 @@
 // Picture import on the demo home: the sizes Convert makes, unreadable sources and unwritable folders,
 // and the picture-exists requester's replace, new name, asked-again, cancel and refused names.
 #include "editor/picture_exists_requester.h"
+#include "core/strings.h"
 #include "editor/picture_import.h"
 #include "editor_test_support.h"
 #include "gfx/canvas.h"
@@ -294,7 +295,7 @@ TEST(PictureNames, PlainNamesOnly)
         {"", 0}, {".", 0}, {"..", 0}, {"..\\..\\x", 0}, {"a/b", 0}, {"c:x", 0}, {"tab\there", 0}, {"del\x7f", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsPlainPictureName(c.name), c.plain) << c.name;
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
     }
-    EXPECT_EQ(IsPlainPictureName(nullptr), 0);
+    EXPECT_EQ(IsPlainFileName(nullptr), 0);
 }
