@@ -28,5 +28,3 @@ int ShowNameMessage(int text, const char* name)
 }
 
 int AskAboutName(int text, const char* name) { return AskQuestion("%s\n%s", GetText(text), name ? name : ""); }
-
-void ReportMissingPart(int text) { ShowMessage("%s: this part of the editor is not built yet.", GetText(text)); }

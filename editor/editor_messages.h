@@ -1,4 +1,4 @@
-// The editor's messages made of language texts: a text about a name, and the parts not built yet.
+// The editor's messages made of language texts about a name.
 #pragma once
 
 // Whether a language text formats exactly one "%s" and nothing else (any number of "%%" besides).
@@ -8,5 +8,3 @@ int IsNameFormat(const char* format);
 int ShowNameMessage(int text, const char* name);
 // Asks the language text's question with the name on a line of its own below it: 1 for yes.
 int AskAboutName(int text, const char* name);
-// Says in a requester that the part of the editor named by the language text is not built yet.
-void ReportMissingPart(int text);
