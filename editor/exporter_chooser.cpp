@@ -186,7 +186,7 @@ int Exporter::OnChooserList(Window* window, int id, int message, MenuParam)
         for (int32_t mark : marks)
             if (mark) done = 1;
     } else if (id == LIST_UP || id == LIST_DOWN) {
-        window->SetSliderPos(LIST_SCROLL, window->GetSliderPos(LIST_SCROLL, 0) + (id == LIST_UP ? -1 : 1), 0);
+        ScrollList(window, id, message, 0);
         ShowRows(window);
         ShowMarks(window);
     } else if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {

@@ -466,8 +466,6 @@ void KitDesigner::ChooseDesign(int row)
     LoadKit();
 }
 
-int KitDesigner::ListScroll(Window* list) const { return std::max(list->GetSliderPos(LIST_SCROLL, 0), 0); }
-
 void KitDesigner::ShowListRows(Window* list, int first)
 {
     for (int r = 0; r < LIST_ROWS; r++) {
@@ -483,7 +481,7 @@ void KitDesigner::ShowListRows(Window* list, int first)
 
 void KitDesigner::MarkListRows(Window* list, int count)
 {
-    const int first = ListScroll(list);
+    const int first = ListScrollValue(list);
     for (int r = 0; r < LIST_ROWS && first + r < count; r++)
         list->SetTextButtonState(LIST_ROW_FIRST + r, listMarks && listMarks[first + r] != -1);
 }
@@ -498,7 +496,7 @@ void KitDesigner::OnDesignList(Window* list, int id, int message, MenuParam para
     auto scrollTo = [&](int value) {
         const int last = std::max(listCount - LIST_ROWS, 0);
         list->SetSliderPos(LIST_SCROLL, std::clamp(value, 0, last), 0);
-        ShowListRows(list, ListScroll(list));
+        ShowListRows(list, ListScrollValue(list));
         MarkListRows(list, listCount);
     };
     switch (message) {
@@ -521,9 +519,9 @@ void KitDesigner::OnDesignList(Window* list, int id, int message, MenuParam para
     default: return;
     }
     if (id == LIST_UP || id == LIST_DOWN) {
-        scrollTo(ListScroll(list) + (id == LIST_UP ? -1 : 1));
+        scrollTo(ListScrollValue(list) + (id == LIST_UP ? -1 : 1));
     } else if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
-        const int entry = ListScroll(list) + id - LIST_ROW_FIRST;
+        const int entry = ListScrollValue(list) + id - LIST_ROW_FIRST;
         if (entry >= listCount) return;
         for (int i = 0; i < listCount; i++) listMarks[i] = -1;
         const int selected = list->IsTextButtonSelected(id);

@@ -150,8 +150,7 @@ private:
     KitDescriptor* Other() const { return editingFirst ? kitB : kitA; }
     uint16_t* RowDesign(int row);
     KitDesignEntry* RowEntries(int row) const;
-    // The scroll value of the open design list and the names of its entries from it.
-    int ListScroll(Window* list) const;
+    // The names of the open design list's entries from first.
     void ShowListRows(Window* list, int first);
 };
 

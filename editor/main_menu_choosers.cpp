@@ -206,8 +206,7 @@ Window* MainMenu::StartChooser(Window* (*create)(MenuSystem*, int*), int* id)
 int MainMenu::OnChooserList(Window* window, int id, int message, MenuParam param)
 {
     if (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) {
-        const int step = id == LIST_UP ? -1 : 1;
-        window->SetSliderPos(LIST_SCROLL, window->GetSliderPos(LIST_SCROLL, 0) + step, 0);
+        ScrollList(window, id, message, param);
         return 1;
     }
     if ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL) return 1;
