@@ -847,8 +847,7 @@ void ClubEditor::OnClubChooser(Window* w, int id, int message, MenuParam param)
         FilterClubList(w, chooserNationFilter);
     };
     if (message == MM_WINDOW_SHOW) {
-        int x = 0, y = 0;
-        if (w->GetGadgetPos(LIST_PICTURE, &x, &y)) w->MoveGadget(LIST_PICTURE, x - 2, y - 2);
+        ShiftListPicture(w);
         return;
     }
     if (IsListScroll(id, message)) {

@@ -502,8 +502,7 @@ void KitDesigner::OnDesignList(Window* list, int id, int message, MenuParam para
     switch (message) {
     case MM_WINDOW_SHOW: {
         if (id != -1) return;
-        int x = 0, y = 0;
-        if (list->GetGadgetPos(LIST_PICTURE, &x, &y)) list->MoveGadget(LIST_PICTURE, x - 2, y - 2);
+        ShiftListPicture(list);
         if (listMarked >= 0 && listMarked < listCount) {
             if (listMarked < LIST_ROWS) list->SetTextButtonState(LIST_ROW_FIRST + listMarked, 1);
             listMarks[listMarked] = listMarked;

@@ -151,8 +151,7 @@ void LeagueEditor::OnClubDialog(Window* dialog, int id, int message, MenuParam p
 {
     if (!dialog) return;
     if (message == MM_WINDOW_SHOW) {
-        int x = 0, y = 0;
-        if (dialog->GetGadgetPos(LIST_PICTURE, &x, &y)) dialog->MoveGadget(LIST_PICTURE, x - 2, y - 2);
+        ShiftListPicture(dialog);
         return;
     }
     if (message == MM_SLIDER || message == MM_SLIDER_CHANGED) {

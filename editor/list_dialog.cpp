@@ -278,6 +278,12 @@ void ShowChoiceList(MenuSystem* menu, Window* window, const char* const* texts, 
 
 int ListScrollValue(Window* window) { return window ? std::max(0, window->GetSliderPos(LIST_SCROLL, 0)) : 0; }
 
+void ShiftListPicture(Window* window)
+{
+    int x = 0, y = 0;
+    if (window && window->GetGadgetPos(LIST_PICTURE, &x, &y)) window->MoveGadget(LIST_PICTURE, x - 2, y - 2);
+}
+
 int IsListScroll(int id, int message)
 {
     return (message == MM_BUTTON && (id == LIST_UP || id == LIST_DOWN)) ||

@@ -146,6 +146,9 @@ int SetListScroll(Window* window, int count, int value);
 void MarkListRow(Window* window, int index);
 // The first entry the rows show: the scroll bar's value, 0 at the top.
 int ListScrollValue(Window* window);
+// The lists of clubs and designs show their picture 2 pixels up and left of the player picture's place;
+// called once the window is shown.
+void ShiftListPicture(Window* window);
 // Whether the message scrolls a list: an arrow pressed or the scroll bar moved.
 int IsListScroll(int id, int message);
 // Scrolls by one for an arrow (not past either end) or to the bar's reported value.

@@ -423,8 +423,7 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
     auto entryAt = [this](int e) { return static_cast<ClubEntry*>(clubList->Get(e)); };
     if (message == MM_WINDOW_SHOW) {
         markedRow = -1;
-        int x = 0, y = 0;
-        if (window->GetGadgetPos(LIST_PICTURE, &x, &y)) window->MoveGadget(LIST_PICTURE, x - 2, y - 2);
+        ShiftListPicture(window);
         const int e = lastClubId == NO_LAST_CLUB ? -1 : ClubIndexOfId(lastClubId);
         if (e < 0) return;
         if (e < LIST_ROWS - 1) window->SetTextButtonState(LIST_ROW_FIRST + e, 1);
