@@ -166,8 +166,10 @@ bool CanRunAvx512()
 bool CanRunAvx512Vbmi()
 {
     const uint32_t bits = CPUID7_ECX_AVX512VBMI | CPUID7_ECX_AVX512VBMI2;
+    const uint32_t ext = 0x80000001u;
     return CanRun(CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL | CPUID7_EBX_BMI1 | CPUID7_EBX_BMI2, 0xE6) &&
-           (Cpuid(7).ecx & bits) == bits && (RealCpuid(7).ecx & bits) == bits;
+           (Cpuid(7).ecx & bits) == bits && (RealCpuid(7).ecx & bits) == bits &&
+           (Cpuid(ext).ecx & CPUID_EXT_ECX_LZCNT) && (RealCpuid(ext).ecx & CPUID_EXT_ECX_LZCNT);
 }
 
 SystemFacts GetSystemFacts()

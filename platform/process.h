@@ -50,6 +50,7 @@ constexpr uint32_t CPUID7_EBX_AVX512BW = 1u << 30;
 constexpr uint32_t CPUID7_EBX_AVX512VL = 1u << 31;
 constexpr uint32_t CPUID7_ECX_AVX512VBMI = 1u << 1;  // leaf 7, register ecx
 constexpr uint32_t CPUID7_ECX_AVX512VBMI2 = 1u << 6;
+constexpr uint32_t CPUID_EXT_ECX_LZCNT = 1u << 5;  // leaf 0x80000001, register ecx
 // AVX2 may run: the probe reports AVX, AVX2 and OSXSAVE, and the system saves the 256-bit registers
 // (asked of the real processor only, so that a probe claiming more never runs what is not there).
 bool CanRunAvx2();
@@ -57,7 +58,7 @@ bool CanRunAvx2();
 // the mask and 512-bit registers saved.
 bool CanRunAvx512();
 // As CanRunAvx512, with the byte permutes and byte compression of AVX-512 VBMI and VBMI2 and the bit
-// operations of BMI1 and BMI2 reported as well.
+// operations of BMI1, BMI2 and LZCNT reported as well.
 bool CanRunAvx512Vbmi();
 
 struct SystemFacts {

@@ -133,7 +133,7 @@ TEST(PcxLineTest, EveryFormInterleavesPlanes)
 }
 
 // Probes reporting AVX-512 with the byte permutes and compression and the bit operations, and without the
-// compression.
+// compression or the leading-zero count.
 platform::CpuidResult OffersEverything(uint32_t leaf)
 {
     platform::CpuidResult r{0, 0, 0, 0};
@@ -143,12 +143,19 @@ platform::CpuidResult OffersEverything(uint32_t leaf)
                 platform::CPUID7_EBX_AVX512VL | platform::CPUID7_EBX_BMI1 | platform::CPUID7_EBX_BMI2;
         r.ecx = platform::CPUID7_ECX_AVX512VBMI | platform::CPUID7_ECX_AVX512VBMI2;
     }
+    if (leaf == 0x80000001u) r.ecx = platform::CPUID_EXT_ECX_LZCNT;
     return r;
 }
 platform::CpuidResult OffersNoCompression(uint32_t leaf)
 {
     platform::CpuidResult r = OffersEverything(leaf);
-    r.ecx &= ~platform::CPUID7_ECX_AVX512VBMI2;
+    if (leaf == 7) r.ecx &= ~platform::CPUID7_ECX_AVX512VBMI2;
+    return r;
+}
+platform::CpuidResult OffersNoLeadingZeroCount(uint32_t leaf)
+{
+    platform::CpuidResult r = OffersEverything(leaf);
+    if (leaf == 0x80000001u) r.ecx = 0;
     return r;
 }
 
@@ -157,8 +164,10 @@ TEST(PcxLineTest, TheAvx512FormNeedsAllItsFeaturesReported)
     const bool real = platform::CanRunAvx512Vbmi();
     platform::SetCpuidProbe(OffersEverything);
     EXPECT_EQ(platform::CanRunAvx512Vbmi(), real);
-    platform::SetCpuidProbe(OffersNoCompression);
-    EXPECT_FALSE(platform::CanRunAvx512Vbmi());
+    for (platform::CpuidFn lacking : {OffersNoCompression, OffersNoLeadingZeroCount}) {
+        platform::SetCpuidProbe(lacking);
+        EXPECT_FALSE(platform::CanRunAvx512Vbmi());
+    }
     platform::SetCpuidProbe(nullptr);
 }
 
