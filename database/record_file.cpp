@@ -28,8 +28,7 @@ bool WriteAll(FILE* f, const void* src, size_t n) { return n == 0 || fwrite(src,
 }  // namespace
 
 RecordFile::RecordFile(double version, const char* headerName)
-    : mode(MODE_READ), headerVersion(version), readPos(RECORD_HEADER_SIZE), closed(1), tempFile(nullptr),
-      updateFile(nullptr)
+    : mode(MODE_READ), headerVersion(version), readPos(RECORD_HEADER_SIZE), closed(1), updateFile(nullptr)
 {
     CopyString(expectedName, headerName ? headerName : "");
 }
@@ -42,11 +41,7 @@ RecordFile::~RecordFile()
 
 void RecordFile::Reset(bool keepIndex)
 {
-    if (tempFile) {
-        fclose(tempFile);
-        tempFile = nullptr;
-        platform::RemoveFile(tempPath.c_str());
-    }
+    rewrite.Abandon();
     if (updateFile) {
         fclose(updateFile);
         updateFile = nullptr;
@@ -176,10 +171,7 @@ int RecordFile::Open(const char* newPath, int newMode)
         }
         // Made anew, so that whatever was left at the name (a stale table, a link to another file) is
         // neither written through nor kept.
-        tempPath = path + ".tmp";
-        platform::RemoveFile(tempPath.c_str());
-        tempFile = platform::CreateNewFile(tempPath.c_str());
-        if (!tempFile) {
+        if (!rewrite.Open(path, ".tmp")) {
             Reset(false);
             return 0;
         }
@@ -214,17 +206,16 @@ int RecordFile::CloseRewrite()
         tail.I32(e.id);
         tail.U32(e.size);
     }
-    bool ok = WriteAll(tempFile, head.Bytes().data(), head.Size()) && WriteAll(tempFile, data.data(), data.size()) &&
-              WriteAll(tempFile, tail.Bytes().data(), tail.Size()) && platform::SyncFile(tempFile);
-    ok = fclose(tempFile) == 0 && ok;
-    tempFile = nullptr;
-    // The new table keeps the old one's permissions.
-    int permissions = platform::GetPermissions(path.c_str());
-    if (ok && permissions >= 0) ok = platform::SetPermissions(tempPath.c_str(), permissions);
-    // Only a completely written new table replaces the old one.
-    if (ok) ok = platform::RenameFile(tempPath.c_str(), path.c_str());
-    if (!ok) platform::RemoveFile(tempPath.c_str());
-    return ok;
+    if (!rewrite.IsOpen()) return 0;
+    FILE* out = rewrite.File();
+    const bool written = WriteAll(out, head.Bytes().data(), head.Size()) && WriteAll(out, data.data(), data.size()) &&
+                         WriteAll(out, tail.Bytes().data(), tail.Size());
+    // Only a completely written new table replaces the old one, and keeps its permissions.
+    if (!written) {
+        rewrite.Abandon();
+        return 0;
+    }
+    return rewrite.Commit(platform::GetPermissions(path.c_str()));
 }
 
 int RecordFile::CloseUpdate()

@@ -9,6 +9,7 @@
 // after any failure, the old table stays whole.
 #pragma once
 
+#include "platform/file.h"
 #include "platform/mapped_file.h"
 
 #include <cstdint>
@@ -102,7 +103,6 @@ private:
     uint32_t readPos;  // file offset of the reading, mode 0
     int closed;
     std::string path;
-    std::string tempPath;  // mode 2: the new table, beside the old one until Close renames it over it
-    FILE* tempFile;    // mode 2
+    platform::ReplacementFile rewrite;  // mode 2: the new table, beside the old one until Close puts it in place
     FILE* updateFile;  // mode 3: the table opened for writing in place
 };

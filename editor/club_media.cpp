@@ -256,11 +256,8 @@ void ClubEditor::ChooseSound()
         return;
     }
     // Written beside the target and put in place only whole, so a failed copy leaves nothing behind.
-    char part[1300];
-    FormatString(part, sizeof part, "%s\\sfx\\%s.part", HomePath, name);
-    if (platform::IsRegularFile(part)) platform::RemoveFile(part);
-    FILE* out = platform::CreateNewFile(part);
-    if (!out) {
+    platform::ReplacementFile copy;
+    if (!copy.Open(target, ".part")) {
         fclose(in);
         CopyFailed(name);
         return;
@@ -276,7 +273,7 @@ void ClubEditor::ChooseSound()
     while (copied < size && !failed) {
         const size_t want = size_t(std::min<int64_t>(SOUND_COPY_BLOCK, size - copied));
         const size_t got = fread(block.data(), 1, want, in);
-        if (got == 0 || fwrite(block.data(), 1, got, out) != got) {
+        if (got == 0 || fwrite(block.data(), 1, got, copy.File()) != got) {
             failed = true;
             break;
         }
@@ -293,10 +290,9 @@ void ClubEditor::ChooseSound()
     if (!failed) progress.Step(100);
     progress.Close();
     fclose(in);
-    failed = platform::SyncFile(out) == 0 || failed;
-    failed = fclose(out) != 0 || failed;
-    if (failed || !platform::RenameFile(part, target)) {
-        platform::RemoveFile(part);
+    if (!failed) failed = !copy.Commit();
+    if (failed) {
+        copy.Abandon();
         CopyFailed(name);
         return;
     }

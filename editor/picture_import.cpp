@@ -37,17 +37,10 @@ void ReportPictureNotWritten(const char* name)
 int SavePictureFile(Canvas* canvas, Sprite* sprite, const char* path)
 {
     if (!sprite || !path || !path[0]) return 0;
-    // Written beside the old file and put in its place by a rename, so that the old picture stays whole
-    // until the new one is.
-    const std::string temp = std::string(path) + ".tmp";
-    platform::RemoveFile(temp.c_str());
-    FILE* file = platform::CreateNewFile(temp.c_str());
-    if (!file) return 0;
-    int ok = sprite->Save(canvas, file, nullptr) && platform::SyncFile(file);
-    ok = fclose(file) == 0 && ok;
-    if (ok) ok = platform::RenameFile(temp.c_str(), path);
-    if (!ok) platform::RemoveFile(temp.c_str());
-    return ok;
+    // The old picture stays whole until the new one is.
+    platform::ReplacementFile file;
+    if (!file.Open(path, ".tmp") || !sprite->Save(canvas, file.File(), nullptr)) return 0;
+    return file.Commit();
 }
 
 PictureImport::PictureImport(Canvas* canvas, LoadClass* files, MenuSystem* menu)

@@ -574,4 +574,34 @@ int SyncFile(FILE* f)
 
 void SetSyncSkipped(bool skipped) { gSyncSkipped.store(skipped); }
 
+bool ReplacementFile::Open(const std::string& path, const char* suffix)
+{
+    Abandon();
+    target = path;
+    beside = path + suffix;
+    RemoveFile(beside.c_str());
+    file = CreateNewFile(beside.c_str());
+    return file != nullptr;
+}
+
+bool ReplacementFile::Commit(int permissions)
+{
+    if (!file) return false;
+    bool ok = SyncFile(file);
+    ok = fclose(file) == 0 && ok;
+    file = nullptr;
+    if (ok && permissions != -1) ok = SetPermissions(beside.c_str(), permissions);
+    if (ok) ok = RenameFile(beside.c_str(), target.c_str());
+    if (!ok) RemoveFile(beside.c_str());
+    return ok;
+}
+
+void ReplacementFile::Abandon()
+{
+    if (!file) return;
+    fclose(file);
+    file = nullptr;
+    RemoveFile(beside.c_str());
+}
+
 }  // namespace platform

@@ -117,4 +117,30 @@ int SyncFile(FILE* f);
 // flushes the stream.
 void SetSyncSkipped(bool skipped);
 
+// A file written beside another under the other's name and a suffix, and put in its place by a rename
+// only once complete, so that the old file stays whole until the new one is. One not committed is
+// removed.
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile() { Abandon(); }
+
+    // Whatever file was left at the beside name goes, and the file is made anew there (never written
+    // through a link left at the name). False where it cannot be made.
+    bool Open(const std::string& target, const char* suffix);
+    FILE* File() const { return file; }
+    bool IsOpen() const { return file != nullptr; }
+    // Synced, closed, given the permission bits where they are not -1, and renamed over the target.
+    // False where a step fails; then nothing is left beside the target.
+    bool Commit(int permissions = -1);
+    // Closed and removed.
+    void Abandon();
+
+private:
+    std::string target, beside;
+    FILE* file = nullptr;
+};
+
 }  // namespace platform
