@@ -77,7 +77,7 @@ int Picture::DecodePCX(const uint8_t* data, size_t length, Canvas* canvas)
         else
             memcpy(row, line.data(), stored);
         // A line shorter than the width leaves its last pixels black.
-        memset(row + stored * pixelBytes, 0, rowBytes - stored * pixelBytes);
+        if (stored < size_t(w)) memset(row + stored * pixelBytes, 0, rowBytes - stored * pixelBytes);
     }
     if (planes == 1) {
         // The marker byte, then 256 entries of red, green, blue.
