@@ -8,7 +8,6 @@
 #include "platform/file.h"
 
 #include <cstring>
-#include <string>
 
 #include "core/safeguards.h"
 
@@ -27,21 +26,6 @@ int MakeCopyJob(CopyJob* job, const char* source, const char* destination)
     return 1;
 }
 
-namespace {
-
-// A file's folder as on disk and its name: two names of one file give the same text.
-std::string Resolved(const char* name)
-{
-    const std::string mapped = platform::MapPath(name);
-    const size_t slash = mapped.rfind('/');
-    if (slash == std::string::npos) return mapped;
-    std::string folder;
-    if (!platform::ResolveDirectory(slash ? mapped.substr(0, slash).c_str() : "/", &folder)) return mapped;
-    return folder + "/" + mapped.substr(slash + 1);
-}
-
-}  // namespace
-
 int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int statusText, int replace)
 {
     if (jobs.empty()) return 0;
@@ -54,7 +38,7 @@ int CopyPictureFiles(MenuSystem* menu, const std::vector<CopyJob>& jobs, int sta
         // the destination is never written through.
         const bool replacing = replace && platform::IsRegularFile(job.destination);
         // A set inside the home's own picture folders would copy a picture onto itself, which empties it.
-        if (platform::IsRegularFile(job.source) && Resolved(job.source) != Resolved(job.destination))
+        if (platform::IsRegularFile(job.source) && !platform::IsSameFile(job.source, job.destination))
             copied += platform::CopyFile(job.source, job.destination, !replacing);
         if (menu) progress.Step(int(i) + 1);
     }
