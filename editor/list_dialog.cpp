@@ -170,8 +170,12 @@ void PlayerListCallback(Window* window, MenuParam id, int message, MenuParam par
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case 0: static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param); break;
-    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param); break;
+    case LIST_KIND_PLAYER_EDITOR:
+        static_cast<PlayerEditor*>(owner->owner)->OnPlayerList(window, int(id), message, param);
+        break;
+    case LIST_KIND_CLUB_SQUAD:
+        static_cast<ClubEditor*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_EXPORT_PLAYERS:
         static_cast<Exporter*>(owner->owner)->OnPlayerChooser(window, int(id), message, param);
         break;
@@ -184,8 +188,12 @@ void ClubListCallback(Window* window, MenuParam id, int message, MenuParam param
     ListDialogOwner* owner = OwnerOf(window);
     if (!owner) return;
     switch (owner->kind) {
-    case 0: static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param); break;
-    case LIST_KIND_CLUB_SQUAD: static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param); break;
+    case LIST_KIND_PLAYER_EDITOR:
+        static_cast<PlayerEditor*>(owner->owner)->OnClubList(window, int(id), message, param);
+        break;
+    case LIST_KIND_CLUB_SQUAD:
+        static_cast<ClubEditor*>(owner->owner)->OnClubChooser(window, int(id), message, param);
+        break;
     case LIST_KIND_EXPORT_CLUBS:
         static_cast<Exporter*>(owner->owner)->OnClubChooser(window, int(id), message, param);
         break;
@@ -201,7 +209,9 @@ void PictureChooserCallback(Window* window, MenuParam id, int message, MenuParam
     case LIST_KIND_PLAYER_PICTURES:
         static_cast<PlayerEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param);
         break;
-    case LIST_KIND_CLUB_PICTURES: static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param); break;
+    case LIST_KIND_CLUB_PICTURES:
+        static_cast<ClubEditor*>(owner->owner)->OnPictureChooser(window, int(id), message, param);
+        break;
     default: break;
     }
 }

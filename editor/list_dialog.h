@@ -54,20 +54,19 @@ constexpr int CLUB_LIST_NATION_FILTER = LIST_POSITION_FILTER;
 
 // Which handler of the owner serves a list window, by the window's callback.
 enum ListDialogKind : int32_t {
-    // PlayerListCallback: 0 the player editor's player list, 1 the club editor's player chooser, and:
-    LIST_KIND_EXPORT_PLAYERS = 2,  // the exporter's player chooser
-    // ClubListCallback: 0 the player editor's club list, 1 the club editor's club chooser, and:
-    LIST_KIND_EXPORT_CLUBS = 3,  // the exporter's club chooser
-    // PlainListCallback: 4 the scenario editor's scenario chooser, and:
-    LIST_KIND_SCENARIO_LEAGUES = 3,  // the scenario editor's league chooser
-    LIST_KIND_START_SCENARIOS = 5,  // the start menu's scenario chooser
+    // PlayerListCallback and ClubListCallback:
+    LIST_KIND_PLAYER_EDITOR = 0,   // the player editor's player list and club list
+    LIST_KIND_CLUB_SQUAD = 1,      // the club editor's player chooser and club chooser
+    LIST_KIND_EXPORT_PLAYERS = 2,  // PlayerListCallback: the exporter's player chooser
+    LIST_KIND_EXPORT_CLUBS = 3,    // ClubListCallback: the exporter's club chooser
     // PictureListCallback:
-    LIST_KIND_EXPORT_LEAGUES = 3,  // the exporter's league chooser
     LIST_KIND_LEAGUE_CLUBS = 0,    // the league editor's clubs to add
     LIST_KIND_KIT_DESIGNS = 1,     // the kit designer's design list
     LIST_KIND_LEAGUE_CHOOSER = 2,  // the league editor's league chooser
-    // PlayerListCallback and ClubListCallback:
-    LIST_KIND_CLUB_SQUAD = 1,  // the club editor's player chooser and club chooser
+    LIST_KIND_EXPORT_LEAGUES = 3,  // the exporter's league chooser
+    // PlainListCallback (4 the scenario editor's scenario chooser):
+    LIST_KIND_SCENARIO_LEAGUES = 3,  // the scenario editor's league chooser
+    LIST_KIND_START_SCENARIOS = 5,   // the start menu's scenario chooser
     // PictureChooserCallback:
     LIST_KIND_PLAYER_PICTURES = 7,  // the player editor's picture chooser
     LIST_KIND_CLUB_PICTURES = 8,    // the club editor's picture chooser

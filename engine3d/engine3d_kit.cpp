@@ -106,7 +106,7 @@ int Engine3D::ReadSubdesignCount(const char* fileName, int design, int* count)
     int result = OpenAtDesigns(file, &designs);
     if (result) return result;
     // Designs count from 1: no header of design 0 or below is looked for.
-    if (design < 1 || (result = FindSubdesigns(file, design)) != 0) return KIT_ERROR_LINE;
+    if (design < 1 || FindSubdesigns(file, design)) return KIT_ERROR_LINE;
     int lines = 0;
     for (;;) {
         if (file.NextLine() < 0) return KIT_ERROR_LINE;

@@ -22,14 +22,15 @@ constexpr float BASE_ANGLE = 5.183628f;
 constexpr double FRAMES_PER_MS = 0.025;
 constexpr float BLEND_PER_MS = 0.0005f;
 
-}  // namespace
-
+// value limited to low ... high, the upper limit applied last (a limit of 0 gives 0).
 int ClampInt(int value, int low, int high)
 {
     if (value < low) value = low;
     if (value > high) value = high;
     return value;
 }
+
+}  // namespace
 
 KitPreview3D::KitPreview3D(LoadClass* fileLayer, int* error, int frameWidth, int frameHeight)
     : files(fileLayer), width(frameWidth), height(frameHeight), startTime(platform::TimeMs())

@@ -63,6 +63,3 @@ private:
     // The animation's time for a number of frames, taken round its loop in double precision.
     float AnimationClock(int animation, double frames) const;
 };
-
-// value limited to low ... high, the upper limit applied last (a limit of 0 gives 0).
-int ClampInt(int value, int low, int high);

@@ -1,6 +1,7 @@
 // The AVX-512 form of the PCX line expansion: the tokens of 64 bytes of data found at once, and the
 // bytes they give gathered by one byte compression; planes interleaved by byte permutes. Only this file
-// is compiled for AVX-512 VBMI and VBMI2 (and LZCNT), and it is run only where the processor probe allows it.
+// is compiled for AVX-512 VBMI and VBMI2 (and BMI1, BMI2, LZCNT), and it is run only where the processor
+// probe allows it.
 #include "gfx/pcx_line.h"
 
 #if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VBMI__) && defined(__AVX512VBMI2__)

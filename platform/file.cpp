@@ -457,13 +457,6 @@ int ResolveDirectory(const char* name, std::string* out)
     return 1;
 }
 
-int64_t FreeSpace(const char* name)
-{
-    struct statvfs sv;
-    if (statvfs(MapPath(name).c_str(), &sv) != 0) return -1;
-    return int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
-}
-
 int FileSystemSpace(const char* name, int64_t* freeBytes, int64_t* totalBytes)
 {
     struct statvfs sv;
@@ -473,11 +466,16 @@ int FileSystemSpace(const char* name, int64_t* freeBytes, int64_t* totalBytes)
     return 1;
 }
 
+int64_t FreeSpace(const char* name)
+{
+    int64_t freeBytes = 0;
+    return FileSystemSpace(name, &freeBytes, nullptr) ? freeBytes : -1;
+}
+
 bool IsSameFile(const char* a, const char* b)
 {
     struct stat sa, sb;
-    if (stat(MapPath(a).c_str(), &sa) != 0 || stat(MapPath(b).c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return StatName(a, &sa, true) && StatName(b, &sb, true) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string GetCurrentDir()

@@ -154,22 +154,25 @@ bool CanRun(uint32_t leaf7, uint32_t states)
     return (SavedRegisterStates() & states) == states && (RealCpuid(7).ebx & leaf7) == leaf7;
 }
 
+// The probe and the real processor both report the bits in ecx of the leaf.
+bool BothReportEcx(uint32_t leaf, uint32_t bits)
+{
+    return (Cpuid(leaf).ecx & bits) == bits && (RealCpuid(leaf).ecx & bits) == bits;
+}
+
+constexpr uint32_t AVX512_LEAF7 = CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL;
+
 }  // namespace
 
 bool CanRunAvx2() { return CanRun(CPUID7_EBX_AVX2, 0x06); }
 
-bool CanRunAvx512()
-{
-    return CanRun(CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL, 0xE6);
-}
+bool CanRunAvx512() { return CanRun(AVX512_LEAF7, 0xE6); }
 
 bool CanRunAvx512Vbmi()
 {
-    const uint32_t bits = CPUID7_ECX_AVX512VBMI | CPUID7_ECX_AVX512VBMI2;
-    const uint32_t ext = 0x80000001u;
-    return CanRun(CPUID7_EBX_AVX2 | CPUID7_EBX_AVX512F | CPUID7_EBX_AVX512BW | CPUID7_EBX_AVX512VL | CPUID7_EBX_BMI1 | CPUID7_EBX_BMI2, 0xE6) &&
-           (Cpuid(7).ecx & bits) == bits && (RealCpuid(7).ecx & bits) == bits &&
-           (Cpuid(ext).ecx & CPUID_EXT_ECX_LZCNT) && (RealCpuid(ext).ecx & CPUID_EXT_ECX_LZCNT);
+    return CanRun(AVX512_LEAF7 | CPUID7_EBX_BMI1 | CPUID7_EBX_BMI2, 0xE6) &&
+           BothReportEcx(7, CPUID7_ECX_AVX512VBMI | CPUID7_ECX_AVX512VBMI2) &&
+           BothReportEcx(0x80000001u, CPUID_EXT_ECX_LZCNT);
 }
 
 SystemFacts GetSystemFacts()
