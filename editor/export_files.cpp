@@ -1,20 +1,12 @@
 // Reading whole records of export files and tables.
 #include "editor/export_files.h"
 
-#include "core/strings.h"
 #include "database/record_file.h"
 #include "editor/copy_job.h"
-#include "editor/editor_globals.h"
-#include "editor/main_menu.h"
 
 #include <algorithm>
 
 #include "core/safeguards.h"
-
-void DataSetTablePath(char* out, size_t size, const char* table)
-{
-    FormatString(out, size, "%s\\%s%s.twk", HomePath, TablePrefix, table);
-}
 
 int ReadRecordAt(RecordFile& file, int i, std::vector<uint8_t>* out, int32_t* id)
 {

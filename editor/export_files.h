@@ -14,8 +14,6 @@ constexpr size_t PLAYER_PICTURE_AT = 32;
 constexpr size_t CLUB_BIG_PICTURE_AT = 30;
 constexpr size_t CLUB_SMALL_PICTURE_AT = 70;
 
-// The file "%s\%s%s.twk" of HomePath, the current data set's folder and the table name.
-void DataSetTablePath(char* out, size_t size, const char* table);
 // Reads record i of a table opened for reading, its id through id; 0 when it cannot be read.
 int ReadRecordAt(RecordFile& file, int i, std::vector<uint8_t>* out, int32_t* id);
 // Reads the first record with the id; 0 when the table does not hold it.
