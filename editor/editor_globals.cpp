@@ -19,6 +19,11 @@ int SetHomePath(const char* path)
     return 1;
 }
 
+void TablePath(char* out, size_t size, const char* prefix, const char* table)
+{
+    FormatString(out, size, "%s\\%s%s.twk", HomePath, prefix, table);
+}
+
 std::string HomePicturePath(const char* folder, const char* name, const char* standIn)
 {
     if (!IsPlainFileName(name)) return standIn;

@@ -2,6 +2,7 @@
 // player and the focus chain.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class FocusChain;
@@ -19,6 +20,9 @@ constexpr char SMALL_CLUB_PICTURE_FOLDER[] = "pics\\teams\\small\\";
 extern char HomePath[HOME_PATH_SIZE];
 // Records the path; 0 (HomePath unchanged) when it does not fit.
 int SetHomePath(const char* path);
+
+// "%s\%s%s.twk" of the home directory, the folder prefix and the table.
+void TablePath(char* out, size_t size, const char* prefix, const char* table);
 
 // The file of a picture folder below the home ("pics\\player\\" ...) that a record or the user names, or
 // standIn when the name is no plain file name or no plain file of that name is there.

@@ -85,15 +85,10 @@ void Exporter::SetPath(char* out, size_t size, const char* setName, const char* 
     FormatString(out, size, "%s\\%s%s\\%s", HomePath, EXPORT_FOLDER, setName, file);
 }
 
-void Exporter::TablePath(char* out, size_t size, const char* table) const
-{
-    FormatString(out, size, "%s\\%s%s.twk", HomePath, TablePrefix, table);
-}
-
 int Exporter::ReadDataSetRecord(const char* table, const char* header, int id, std::vector<uint8_t>* stored)
 {
     char path[PATH_SIZE];
-    TablePath(path, sizeof path, table);
+    TablePath(path, sizeof path, TablePrefix, table);
     RecordFile file(DATA_VERSION, header);
     if (!file.Open(path, RecordFile::MODE_READ)) {
         CannotOpen();
@@ -167,7 +162,7 @@ int Exporter::ExportPlayer(int id, int first, const char* setName)
         MakeSetFolders(setName, kPlayerFolders, 2);
     }
     char tablePath[PATH_SIZE], setFile[PATH_SIZE];
-    TablePath(tablePath, sizeof tablePath, PLAYER_TABLE);
+    TablePath(tablePath, sizeof tablePath, TablePrefix, PLAYER_TABLE);
     SetPath(setFile, sizeof setFile, setName, kPlayerFile);
     RecordFile players(DATA_VERSION, PLAYER_TABLE_HEADER), out(DATA_VERSION, EXPORT_PLAYER_HEADER);
     if (!players.Open(tablePath, RecordFile::MODE_READ) || !out.Open(setFile, RecordFile::MODE_REWRITE)) {
@@ -203,7 +198,7 @@ int Exporter::ExportClub(int id, int first, const char* setName)
     }
     // The club is written only once its players can be: a failure leaves no club without them.
     char path[PATH_SIZE], setFile[PATH_SIZE], clubFile[PATH_SIZE];
-    TablePath(path, sizeof path, PLAYER_TABLE);
+    TablePath(path, sizeof path, TablePrefix, PLAYER_TABLE);
     SetPath(setFile, sizeof setFile, setName, kPlayerFile);
     SetPath(clubFile, sizeof clubFile, setName, kClubFile);
     RecordFile players(DATA_VERSION, PLAYER_TABLE_HEADER), squadOut(DATA_VERSION, EXPORT_SQUAD_PLAYER_HEADER);

@@ -102,8 +102,6 @@ private:
     // when clearClub is set, and queues his picture. 1 when written or passed over (not held, or
     // written before in this run), 0 when writing failed.
     int CopyPlayer(RecordFile& players, RecordFile& out, int id, int clearClub, const char* setName);
-    // The data set's table of the name.
-    void TablePath(char* out, size_t size, const char* table) const;
     // The record of the id from the data set's table: 1 when it holds it, 0 when not, -1 (after language
     // text 452) when the table does not open.
     int ReadDataSetRecord(const char* table, const char* header, int id, std::vector<uint8_t>* stored);

@@ -61,7 +61,7 @@ void Exporter::ReadEntries(int runKind)
     firstVisible = 0;
     const ChooserLook& look = kLooks[runKind];
     char path[PATH_SIZE];
-    FormatString(path, sizeof path, "%s\\%s%s.twk", HomePath, TablePrefix, look.table);
+    TablePath(path, sizeof path, TablePrefix, look.table);
     RecordFile table(DATA_VERSION, look.header);
     if (!table.Open(path, RecordFile::MODE_READ)) return;
     std::vector<uint8_t> record;

@@ -52,11 +52,6 @@ void Importer::StartRun()
     pictureQuestionAsked = 0;
 }
 
-void Importer::TablePath(char* out, size_t size, const char* table) const
-{
-    FormatString(out, size, "%s\\%s%s.twk", HomePath, TablePrefix, table);
-}
-
 int Importer::TakeSetDirectory(const char* path)
 {
     const char* slash = strrchr(path, '\\');
@@ -147,7 +142,7 @@ void Importer::ImportPlayersFrom(const char* path)
     RecordFile in(DATA_VERSION, EXPORT_PLAYER_HEADER), players(DATA_VERSION, PLAYER_TABLE_HEADER);
     if (!in.Open(path, RecordFile::MODE_READ)) return Say(460);
     char table[PATH_SIZE];
-    TablePath(table, sizeof table, PLAYER_TABLE);
+    TablePath(table, sizeof table, TablePrefix, PLAYER_TABLE);
     if (!players.Open(table, RecordFile::MODE_REWRITE)) return Say(453);
     std::vector<int32_t> seen;
     std::vector<uint8_t> record;
@@ -176,8 +171,8 @@ int Importer::ImportClubsFrom(const char* path)
     }
     char setPlayers[PATH_SIZE], playerTable[PATH_SIZE], clubTable[PATH_SIZE];
     FormatString(setPlayers, sizeof setPlayers, "%s%s.exp", setDirectory, PLAYER_TABLE);
-    TablePath(playerTable, sizeof playerTable, PLAYER_TABLE);
-    TablePath(clubTable, sizeof clubTable, CLUB_TABLE);
+    TablePath(playerTable, sizeof playerTable, TablePrefix, PLAYER_TABLE);
+    TablePath(clubTable, sizeof clubTable, TablePrefix, CLUB_TABLE);
     RecordFile squadIn(DATA_VERSION, EXPORT_SQUAD_PLAYER_HEADER), players(DATA_VERSION, PLAYER_TABLE_HEADER),
         clubs(DATA_VERSION, CLUB_TABLE_HEADER);
     if (!squadIn.Open(setPlayers, RecordFile::MODE_READ) || !players.Open(playerTable, RecordFile::MODE_REWRITE) ||
@@ -232,13 +227,11 @@ int Importer::ImportClubsFrom(const char* path)
 void Importer::ImportLeaguesFrom(const char* path)
 {
     setDirectory[0] = 0;
-    keepExistingPictures = 1;
-    pictureQuestionAsked = 0;
-    copyJobs.clear();
+    StartRun();
     idMap.clear();
     leagueImport = 1;
     char table[PATH_SIZE], clubFile[PATH_SIZE];
-    TablePath(table, sizeof table, LEAGUE_TABLE);
+    TablePath(table, sizeof table, TablePrefix, LEAGUE_TABLE);
     RecordFile in(DATA_VERSION, EXPORT_LEAGUE_HEADER), leagues(DATA_VERSION, LEAGUE_TABLE_HEADER);
     int ok = TakeSetDirectory(path) && in.Open(path, RecordFile::MODE_READ) &&
              leagues.Open(table, RecordFile::MODE_REWRITE);

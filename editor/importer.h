@@ -64,6 +64,4 @@ private:
     // the club given (-1: none) and his picture queued; a picture name that is not plain becomes the
     // no-picture name. The new id, or -1 when the record is no player or could not be written.
     int AppendPlayer(RecordFile& players, std::vector<uint8_t>* record, int clubId);
-    // The data set's table of the name.
-    void TablePath(char* out, size_t size, const char* table) const;
 };

@@ -493,12 +493,12 @@ void KitDesigner::OnDesignList(Window* list, int id, int message, MenuParam para
         if (!list->SetStaticSprite(LIST_PICTURE, listEntries[entry].picture))
             list->SetStaticSprite(LIST_PICTURE, "q_mark_064.spr");
     };
-    auto scrollTo = [&](int value) {
-        const int last = std::max(listCount - LIST_ROWS, 0);
-        list->SetSliderPos(LIST_SCROLL, std::clamp(value, 0, last), 0);
+    if (IsListScroll(id, message)) {
+        ScrollList(list, id, message, param);
         ShowListRows(list, ListScrollValue(list));
         MarkListRows(list, listCount);
-    };
+        return;
+    }
     switch (message) {
     case MM_WINDOW_SHOW: {
         if (id != -1) return;
@@ -510,16 +510,10 @@ void KitDesigner::OnDesignList(Window* list, int id, int message, MenuParam para
         }
         return;
     }
-    case MM_SLIDER:
-    case MM_SLIDER_CHANGED:
-        if (id == LIST_SCROLL) scrollTo(int(param));
-        return;
     case MM_BUTTON: break;
     default: return;
     }
-    if (id == LIST_UP || id == LIST_DOWN) {
-        scrollTo(ListScrollValue(list) + (id == LIST_UP ? -1 : 1));
-    } else if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
+    if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
         const int entry = ListScrollValue(list) + id - LIST_ROW_FIRST;
         if (entry >= listCount) return;
         for (int i = 0; i < listCount; i++) listMarks[i] = -1;

@@ -185,6 +185,8 @@ private:
     // The picture list for one of the dialogs, with its owner, title and scrolling set; null (and no
     // marks) when it cannot be had.
     Window* OpenPictureList(ListDialogOwner* owner, int title);
+    // Whether the table holds a record of the league's id.
+    int IsStored(const char* table) const;
     // The members' sorted ids.
     std::vector<uint32_t> MemberIds() const;
     const ClubEntry* ListedClub(uint32_t clubId) const;

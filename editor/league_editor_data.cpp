@@ -223,13 +223,17 @@ void LeagueEditor::LoadAnother(const char* table)
     LoadLeague(table, recordIndex);
 }
 
-int32_t LeagueEditor::ConfirmOverwrite(const char* table)
+int LeagueEditor::IsStored(const char* table) const
 {
     RecordFile file(DATA_VERSION, LEAGUE_TABLE_HEADER);
-    if (!file.Open(TablePath(table).c_str(), RecordFile::MODE_READ)) return 0;
-    const int stored = file.HasId(leagueId);
+    const int stored = file.Open(TablePath(table).c_str(), RecordFile::MODE_READ) && file.HasId(leagueId);
     file.Close();
-    if (!stored) return 0;
+    return stored;
+}
+
+int32_t LeagueEditor::ConfirmOverwrite(const char* table)
+{
+    if (!IsStored(table)) return 0;
     return MessageRequester(GetText(leaving ? 15 : 14), 2, GetText(18), GetText(19));
 }
 
@@ -284,11 +288,8 @@ int32_t LeagueEditor::AskSave()
 {
     leaving = 1;
     saveFailed = 0;
-    RecordFile file(DATA_VERSION, LEAGUE_TABLE_HEADER);
-    const int stored = file.Open(TablePath(LEAGUE_TABLE).c_str(), RecordFile::MODE_READ) && file.HasId(leagueId);
-    file.Close();
     int32_t answer = 0;
-    if (!stored) {
+    if (!IsStored(LEAGUE_TABLE)) {
         if (IsModified()) {
             answer = AskQuestion("%s", GetText(41));
             if (answer) Save(LEAGUE_TABLE);

@@ -28,6 +28,29 @@ constexpr int PICTURE_SHIFT = 20;
 
 int IsListRow(int id) { return id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS; }
 
+bool AnyRowSelected(Window* dialog)
+{
+    bool selected = false;
+    for (int row = 0; row < LIST_ROWS; row++) selected |= dialog->IsTextButtonSelected(LIST_ROW_FIRST + row) != 0;
+    return selected;
+}
+
+// Rows showing name(k) for the count entries from the first one; rows past them are cleared and hidden.
+template <class Name>
+void WriteDialogRows(Window* dialog, int first, size_t count, Name name)
+{
+    for (int r = 0; r < LIST_ROWS; r++) {
+        const size_t k = size_t(first + r);
+        if (k < count) {
+            dialog->SetTextButtonText(LIST_ROW_FIRST + r, name(k));
+            dialog->ShowGadget(LIST_ROW_FIRST + r);
+        } else {
+            dialog->SetTextButtonState(LIST_ROW_FIRST + r, 0);
+            dialog->HideGadget(LIST_ROW_FIRST + r);
+        }
+    }
+}
+
 }  // namespace
 
 Window* LeagueEditor::OpenPictureList(ListDialogOwner* owner, int title)
@@ -63,31 +86,13 @@ void LeagueEditor::RefreshDialogMarks(Window* dialog, int32_t entryCount)
 
 void LeagueEditor::WriteClubDialogRows(Window* dialog)
 {
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const size_t k = size_t(dialogScroll + r);
-        if (k < candidates.size()) {
-            dialog->SetTextButtonText(LIST_ROW_FIRST + r, candidates[k]->club.name);
-            dialog->ShowGadget(LIST_ROW_FIRST + r);
-        } else {
-            dialog->SetTextButtonState(LIST_ROW_FIRST + r, 0);
-            dialog->HideGadget(LIST_ROW_FIRST + r);
-        }
-    }
+    WriteDialogRows(dialog, dialogScroll, candidates.size(), [this](size_t k) { return candidates[k]->club.name; });
     RefreshDialogMarks(dialog, int32_t(candidates.size()));
 }
 
 void LeagueEditor::WriteChooserRows(Window* dialog)
 {
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const size_t k = size_t(dialogScroll + r);
-        if (k < chooserEntries.size()) {
-            dialog->SetTextButtonText(LIST_ROW_FIRST + r, chooserEntries[k].name);
-            dialog->ShowGadget(LIST_ROW_FIRST + r);
-        } else {
-            dialog->SetTextButtonState(LIST_ROW_FIRST + r, 0);
-            dialog->HideGadget(LIST_ROW_FIRST + r);
-        }
-    }
+    WriteDialogRows(dialog, dialogScroll, chooserEntries.size(), [this](size_t k) { return chooserEntries[k].name; });
     RefreshDialogMarks(dialog, chooserCount);
 }
 
@@ -320,9 +325,7 @@ void LeagueEditor::OnLeagueChooser(Window* dialog, int id, int message, MenuPara
         std::fill(rowMarks.begin(), rowMarks.end(), -1);
         markedRow = r;
         if (param) rowMarks[k] = int32_t(k);
-        bool selected = false;
-        for (int row = 0; row < LIST_ROWS; row++) selected |= dialog->IsTextButtonSelected(LIST_ROW_FIRST + row) != 0;
-        if (!selected || !param) markedRow = -1;
+        if (!AnyRowSelected(dialog) || !param) markedRow = -1;
         ShowChooserPicture(dialog);
         return;
     }
@@ -336,8 +339,7 @@ void LeagueEditor::OnLeagueChooser(Window* dialog, int id, int message, MenuPara
         break;
     case LIST_PICTURE_ACTION: {
         if (ScenarioMode || markedRow == -1) break;
-        bool selected = false;
-        for (int row = 0; row < LIST_ROWS; row++) selected |= dialog->IsTextButtonSelected(LIST_ROW_FIRST + row) != 0;
+        const bool selected = AnyRowSelected(dialog);
         // The marked entry, wherever the list has scrolled: markedRow is only the row it was marked in.
         const auto marked = std::find_if(rowMarks.begin(), rowMarks.end(), [](int32_t mark) { return mark != -1; });
         if (!selected || marked == rowMarks.end()) break;

@@ -125,11 +125,6 @@ int NextFreeScenarioId(const char* table)
     return id;
 }
 
-void TablePath(char* out, size_t size, const char* prefix, const char* table)
-{
-    FormatString(out, size, "%s\\%s%s.twk", HomePath, prefix, table);
-}
-
 ScenarioEditor::ScenarioEditor(MenuSystem* menu)
     : menu(menu), pageWindowId(-1), pageWindow(nullptr), countryWindow(nullptr), countryWindowId(-1), done(0),
       leagueLists{}, dialogList(nullptr), clubIndex(nullptr), rowMarks(nullptr), chosenIndex(-1), chosenSlot(0),

@@ -198,8 +198,6 @@ private:
 
 // The next free id of the current table prefix's scenario table; 0 when it cannot be opened.
 int NextFreeScenarioId(const char* table);
-// "%s\%s%s.twk" of the home directory, the folder prefix and the table.
-void TablePath(char* out, size_t size, const char* prefix, const char* table);
 // 1 while the club count is above the four place counts summed.
 int HasFreePlaces(int clubCount, const int32_t places[SCENARIO_COMPETITIONS]);
 

@@ -10,6 +10,7 @@
 #include "database/record_file.h"
 #include "editor/editor_globals.h"
 #include "editor/editor_messages.h"
+#include "editor/export_files.h"
 #include "editor/main_menu.h"
 #include "menu/requester.h"
 #include "menu/window.h"
@@ -44,17 +45,6 @@ struct FolderTable {
     {
     }
 };
-
-// The record with the id read whole (at most limit bytes), or 0 when the table lacks it.
-int ReadById(RecordFile& table, int id, size_t limit, std::vector<uint8_t>* out)
-{
-    const int i = table.IndexOfId(id);
-    if (i < 0 || !table.SeekIndex(i)) return 0;
-    size_t size = table.Entry(i)->size;
-    if (size > limit) size = limit;
-    out->resize(size);
-    return size == 0 || table.Read(out->data(), uint32_t(size));
-}
 
 }  // namespace
 
@@ -216,7 +206,7 @@ int ScenarioEditor::WriteFolder(const ScenarioRecord& rec)
             const LeagueSlot& slot = block.slots[k];
             if (slot.used != 1 || !leaguesCopied.insert(slot.leagueId).second) continue;
             LeagueRecord league;
-            if (!ReadById(leagueSource, int(slot.leagueId), LeagueRecordSize(MAX_LEAGUE_CLUBS), &bytes) ||
+            if (!ReadRecordById(leagueSource, int(slot.leagueId), &bytes) ||
                 !ReadLeagueRecord(bytes.data(), bytes.size(), &league))
                 continue;
             ok = leagues.file.AppendRecord(int(slot.leagueId), bytes.data(), uint32_t(LeagueRecordSize(league.clubCount)));
@@ -224,7 +214,7 @@ int ScenarioEditor::WriteFolder(const ScenarioRecord& rec)
                 const uint32_t clubId = league.clubs[i].clubId;
                 if (!clubsCopied.insert(clubId).second) continue;
                 ClubRecord club;
-                if (!ReadById(clubSource, int(clubId), ClubRecordSize(MAX_SQUAD), &bytes) ||
+                if (!ReadRecordById(clubSource, int(clubId), &bytes) ||
                     !ReadClubRecord(bytes.data(), bytes.size(), &club))
                     continue;
                 ok = clubs.file.AppendRecord(int(clubId), bytes.data(), uint32_t(ClubRecordSize(club.squadCount)));
@@ -232,7 +222,7 @@ int ScenarioEditor::WriteFolder(const ScenarioRecord& rec)
                     const uint32_t playerId = club.squad[p].playerId;
                     if (!playersCopied.insert(playerId).second) continue;
                     PlayerRecord player;
-                    if (!ReadById(playerSource, int(playerId), PLAYER_RECORD_SIZE, &bytes) ||
+                    if (!ReadRecordById(playerSource, int(playerId), &bytes) ||
                         !ReadPlayerRecord(bytes.data(), bytes.size(), &player))
                         continue;
                     ok = players.file.AppendRecord(int(playerId), bytes.data(), uint32_t(PLAYER_RECORD_SIZE));
@@ -248,9 +238,7 @@ int ScenarioEditor::WriteFolder(const ScenarioRecord& rec)
         for (int i = 0; i < old.Count() && ok; i++) {
             const RecordIndexEntry* e = old.Entry(i);
             if (e->id == id) continue;
-            bytes.resize(e->size);
-            ok = old.SeekIndex(i) && (e->size == 0 || old.Read(bytes.data(), e->size)) &&
-                 scenarios.file.AppendRecord(e->id, bytes.data(), e->size);
+            ok = ReadRecordAt(old, i, &bytes, nullptr) && scenarios.file.AppendRecord(e->id, bytes.data(), e->size);
         }
         old.Close();
     }

@@ -612,13 +612,18 @@ TEST_F(ScenarioEditorTest, FailedSaveKeepsTheFolderAndReports)
     // The league table's new copy cannot be made beside it.
     MakeFolders({"szenario/Europa/Liga.twk.new"});
     const auto before = Tree("szenario");
+    // Saves over the overwrite question; what the user is told afterwards.
     std::string said;
-    user.Reset();
-    user.Then(user.Answer(nullptr, 0));
-    user.Then(AnswerOther(&said, GetText(16)));
-    user.Then([](MenuSystem&) { return false; });
-    ed->Save(SCENARIO_TABLE, 0);
-    EXPECT_EQ(said, GetText(452));
+    auto saveAndHear = [&] {
+        said.clear();
+        user.Reset();
+        user.Then(user.Answer(nullptr, 0));
+        user.Then(AnswerOther(&said, GetText(16)));
+        user.Then([](MenuSystem&) { return false; });
+        ed->Save(SCENARIO_TABLE, 0);
+        return said;
+    };
+    EXPECT_EQ(saveAndHear(), GetText(452));
     EXPECT_EQ(Tree("szenario"), before);
     EXPECT_EQ(ed->IsModified(), 1);
     platform::RemoveTree(Path("szenario/Europa/Liga.twk.new").c_str());
@@ -631,13 +636,7 @@ TEST_F(ScenarioEditorTest, FailedSaveKeepsTheFolderAndReports)
         platform::RemoveFile(Path("szenario/Europa/probe").c_str());
     } else {
         const auto locked = Tree("szenario");
-        said.clear();
-        user.Reset();
-        user.Then(user.Answer(nullptr, 0));
-        user.Then(AnswerOther(&said, GetText(16)));
-        user.Then([](MenuSystem&) { return false; });
-        ed->Save(SCENARIO_TABLE, 0);
-        EXPECT_EQ(said, GetText(452));
+        EXPECT_EQ(saveAndHear(), GetText(452));
         EXPECT_EQ(Tree("szenario"), locked);
     }
     platform::SetPermissions(Path("szenario/Europa").c_str(), 0755);
