@@ -161,7 +161,7 @@ int TakeNationChoice(Window* w, int item, int toggle, int32_t* filter, int32_t* 
 const char* PositionName(int code)
 {
     const int index = PositionToListIndex(uint32_t(code));
-    return GetText(169 + (index < 0 ? 0 : index));
+    return PositionTexts[index < 0 ? 0 : index];
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ void ClubEditor::ShowSquadRows()
         }
         const int index = PositionToListIndex(uint32_t(p->listedPosition));
         w->SetTextButtonText(CLUB_ROW_MARK + r, std::to_string(p->player.valueField).c_str());
-        w->GadgetPrintf(CLUB_ROW_POSITION + r, "%s", index < 0 ? "" : GetText(199 + index));
+        w->GadgetPrintf(CLUB_ROW_POSITION + r, "%s", index < 0 ? "" : SquadPositionTexts[index]);
         w->SetPlainText(CLUB_ROW_NAME + r, p->player.name);
         w->GadgetPrintf(CLUB_ROW_RATING_A + r, "%d", p->player.GetRatingA());
         w->GadgetPrintf(CLUB_ROW_RATING_B + r, "%d", p->player.GetRatingB());
@@ -673,14 +673,10 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
         listNationFilter = w->IsTextButtonSelected(id);
         reset();
         return;
-    case LIST_POSITION_POPUP: {
+    case LIST_POSITION_POPUP:
         openPopup = LIST_POSITION_POPUP;
-        const char* names[POSITION_LIST_COUNT + 1];
-        for (int i = 0; i < POSITION_LIST_COUNT; i++) names[i] = GetText(169 + i);
-        names[POSITION_LIST_COUNT] = nullptr;
-        ShowChoiceList(menu, w, names, -1);
+        ShowChoiceList(menu, w, PositionTexts, POSITION_LIST_COUNT);
         return;
-    }
     case LIST_NATION_POPUP:
         openPopup = LIST_NATION_POPUP;
         ShowChoiceList(menu, w, SortedNationNames, -1);
