@@ -182,20 +182,6 @@ const char* InputText(Window* w, int id)
 
 void CopyName(char (&field)[40], const char* name) { SetTextField(field, name); }
 
-// The head of a stored club: its count held to the entries inside the record and to 99.
-int ReadHeldRecord(const std::vector<uint8_t>& raw, ClubRecord* out)
-{
-    *out = ClubRecord{};
-    if (raw.size() < CLUB_HEAD_SIZE) return 0;
-    std::vector<uint8_t> copy(raw);
-    uint32_t count = uint32_t(copy[202]) | uint32_t(copy[203]) << 8 | uint32_t(copy[204]) << 16 |
-                     uint32_t(copy[205]) << 24;
-    const uint32_t fit = uint32_t((copy.size() - CLUB_HEAD_SIZE) / SQUAD_ENTRY_SIZE);
-    count = std::min({count, fit, uint32_t(MAX_SQUAD)});
-    for (int b = 0; b < 4; b++) copy[size_t(202 + b)] = uint8_t(count >> (8 * b));
-    return ReadClubRecord(copy.data(), copy.size(), out);
-}
-
 // A row of the range table as the page shows it.
 const char* RangeText(int row, char* out, size_t size)
 {
@@ -435,11 +421,9 @@ void ClubEditor::EditClub(int32_t id)
 
 int ClubEditor::LoadRecord(RecordFile* table, int index, int matchIds)
 {
-    const RecordIndexEntry* entry = table->Entry(index);
-    if (!entry || !table->SeekIndex(index)) return 0;
-    std::vector<uint8_t> raw(entry->size);
+    std::vector<uint8_t> raw;
     ClubRecord rec;
-    if (!table->Read(raw.data(), entry->size) || !ReadHeldRecord(raw, &rec)) return 0;
+    if (!ReadWholeRecord(*table, index, &raw) || !ReadHeldClub(raw, &rec)) return 0;
     Window* w = Page();
     clubId = table->Entry(index)->id;
     listedClubId = clubId;
@@ -568,17 +552,9 @@ void ClubEditor::Save(const char* table)
 
     char path[600];
     ClubTablePath(path, sizeof path, table);
-    RecordFile file(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     ByteWriter bytes;
     WriteClubRecord(rec, bytes);
-    int written = file.Open(path, RecordFile::MODE_REWRITE);
-    if (written) {
-        const int stored = file.IndexOfId(clubId);
-        if (stored >= 0) written = file.Delete(stored);
-        written = written && file.AppendRecord(clubId, bytes.Bytes().data(), uint32_t(bytes.Size()));
-        written = file.Close() && written;
-    }
-    if (!written) {
+    if (!RewriteClub(path, clubId, bytes.Bytes())) {
         SaveFailed();
         return;
     }

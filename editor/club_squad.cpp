@@ -61,35 +61,15 @@ uint32_t StoredEntries(const std::vector<uint8_t>& raw)
 
 uint32_t EntryId(const std::vector<uint8_t>& raw, uint32_t e) { return GetU32(raw, CLUB_HEAD_SIZE + SQUAD_ENTRY_SIZE * e); }
 
-// The record of index i of an open table (mode 0), whole.
-int ReadRaw(RecordFile& table, int i, std::vector<uint8_t>* raw)
-{
-    const RecordIndexEntry* entry = table.Entry(i);
-    if (!entry || !table.SeekIndex(i)) return 0;
-    raw->resize(entry->size);
-    return table.Read(raw->data(), entry->size);
-}
-
 // The stored club of the id, read whole; 0 when the table or the club cannot be had.
 int ReadClub(const char* path, int32_t id, std::vector<uint8_t>* raw)
 {
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
     const int i = table.IndexOfId(id);
-    const int ok = i >= 0 && ReadRaw(table, i, raw) && raw->size() >= CLUB_HEAD_SIZE;
+    const int ok = i >= 0 && ReadWholeRecord(table, i, raw) && raw->size() >= CLUB_HEAD_SIZE;
     table.Close();
     return ok;
-}
-
-// Puts the club's record at the end of its table, as every saved club moves.
-int RewriteClub(const char* path, int32_t id, const std::vector<uint8_t>& raw)
-{
-    RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
-    if (!table.Open(path, RecordFile::MODE_REWRITE)) return 0;
-    const int i = table.IndexOfId(id);
-    int ok = i < 0 || table.Delete(i);
-    ok = ok && table.AppendRecord(id, raw.data(), uint32_t(raw.size()));
-    return table.Close() && ok;
 }
 
 void PlayerTablePath(char* out, size_t size) { ClubTablePath(out, size, PLAYER_TABLE); }
@@ -103,7 +83,7 @@ int WritePlayerClub(int32_t playerId, int flag, int32_t clubId)
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
     const int i = table.IndexOfId(playerId);
     std::vector<uint8_t> raw;
-    const int read = i >= 0 && ReadRaw(table, i, &raw) && raw.size() >= PLAYER_RECORD_SIZE;
+    const int read = i >= 0 && ReadWholeRecord(table, i, &raw) && raw.size() >= PLAYER_RECORD_SIZE;
     table.Close();
     // A player no longer in the table is passed over.
     if (i < 0) return 1;
@@ -165,6 +145,33 @@ const char* PositionName(int code)
 }
 
 }  // namespace
+
+int ReadWholeRecord(RecordFile& table, int i, std::vector<uint8_t>* raw)
+{
+    const RecordIndexEntry* entry = table.Entry(i);
+    if (!entry || !table.SeekIndex(i)) return 0;
+    raw->resize(entry->size);
+    return table.Read(raw->data(), entry->size);
+}
+
+int ReadHeldClub(const std::vector<uint8_t>& raw, ClubRecord* out)
+{
+    *out = ClubRecord{};
+    if (raw.size() < CLUB_HEAD_SIZE) return 0;
+    std::vector<uint8_t> copy(raw);
+    PutU32(copy, CLUB_COUNT, std::min(StoredEntries(raw), uint32_t(MAX_SQUAD)));
+    return ReadClubRecord(copy.data(), copy.size(), out);
+}
+
+int RewriteClub(const char* path, int32_t id, const std::vector<uint8_t>& raw)
+{
+    RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
+    if (!table.Open(path, RecordFile::MODE_REWRITE)) return 0;
+    const int i = table.IndexOfId(id);
+    int ok = i < 0 || table.Delete(i);
+    ok = ok && table.AppendRecord(id, raw.data(), uint32_t(raw.size()));
+    return table.Close() && ok;
+}
 
 int CompareSquadEntries(const void* a, const void* b)
 {
@@ -426,7 +433,7 @@ void ClubEditor::UpdateClubAverage(int32_t id)
         for (uint32_t e = 0; e < count; e++) {
             const int i = players.IndexOfId(int(EntryId(raw, e)));
             std::vector<uint8_t> player;
-            if (i >= 0 && ReadRaw(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
+            if (i >= 0 && ReadWholeRecord(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
                 sum += GetU32(player, STORED_STRENGTH);
         }
         players.Close();
@@ -464,7 +471,7 @@ void ClubEditor::FreeClubPlayers(int32_t recordIndex)
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(chooserPath, RecordFile::MODE_READ)) return;
     std::vector<uint8_t> raw;
-    const int read = ReadRaw(table, recordIndex, &raw);
+    const int read = ReadWholeRecord(table, recordIndex, &raw);
     table.Close();
     if (!read) return;
     const uint32_t count = StoredEntries(raw);
@@ -757,7 +764,7 @@ void ClubEditor::FilterClubList(Window* w, int nationFlag)
     if (table.Open(chooserPath, RecordFile::MODE_READ)) {
         std::vector<uint8_t> raw;
         for (int i = 0; i < table.Count(); i++) {
-            if (!ReadRaw(table, i, &raw) || raw.size() < CLUB_HEAD_SIZE) continue;
+            if (!ReadWholeRecord(table, i, &raw) || raw.size() < CLUB_HEAD_SIZE) continue;
             ClubRecord head;
             // The head alone: a squad count the record cannot hold does not hide the club.
             std::vector<uint8_t> copy(raw.begin(), raw.begin() + CLUB_HEAD_SIZE);
