@@ -666,21 +666,16 @@ void ClubEditor::Refresh()
     const int stars = rating < 20 ? 1 : rating < 40 ? 2 : rating < 60 ? 3 : rating < 80 ? 4 : 5;
     for (int i = 0; i < 5; i++) w->SetGadgetVisible(CLUB_STAR_FIRST + i, i < stars);
 
-    char path[1200];
     const char* none = GetText(0);
-    const char* big = NO_BIG_CLUB_PICTURE;
-    if (strcmp(bigPicture, none) != 0 && strcmp(bigPicture, NO_BIG_CLUB_PICTURE) != 0 && bigPicture[0]) {
-        FormatString(path, sizeof path, "%s\\%s%s", HomePath, BIG_CLUB_PICTURE_FOLDER, bigPicture);
-        if (platform::FileExists(path)) big = path;
-    }
-    w->SetStaticSprite(CLUB_BIG_PICTURE, big);
+    const bool bigNamed = strcmp(bigPicture, none) != 0 && strcmp(bigPicture, NO_BIG_CLUB_PICTURE) != 0;
+    const std::string big = bigNamed ? HomePicturePath(BIG_CLUB_PICTURE_FOLDER, bigPicture, NO_BIG_CLUB_PICTURE)
+                                     : std::string(NO_BIG_CLUB_PICTURE);
+    w->SetStaticSprite(CLUB_BIG_PICTURE, big.c_str());
     menu->PurgeSprites();
-    const char* small = NO_SMALL_CLUB_PICTURE;
-    if (strcmp(smallPicture, none) != 0 && smallPicture[0]) {
-        FormatString(path, sizeof path, "%s\\%s%s", HomePath, SMALL_CLUB_PICTURE_FOLDER, smallPicture);
-        if (platform::FileExists(path)) small = path;
-    }
-    w->SetStaticSprite(CLUB_SMALL_PICTURE, small);
+    const std::string small = strcmp(smallPicture, none) != 0
+                                  ? HomePicturePath(SMALL_CLUB_PICTURE_FOLDER, smallPicture, NO_SMALL_CLUB_PICTURE)
+                                  : std::string(NO_SMALL_CLUB_PICTURE);
+    w->SetStaticSprite(CLUB_SMALL_PICTURE, small.c_str());
 
     int x = 0, y = 0;
     if (!w->GetGadgetPos(CLUB_FLAG, &x, &y)) {

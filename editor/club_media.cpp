@@ -132,11 +132,8 @@ void ClubEditor::FillPictureRows(Window* w)
 void ClubEditor::ShowPreview(Window* w, const char* folder, const char* name, int small)
 {
     std::string path = NoPicture(small);
-    if (name && strcmp(name, GetText(0)) != 0 && strcmp(name, GetText(64)) != 0) {
-        char file[1200];
-        FormatString(file, sizeof file, "%s\\%s%s", HomePath, folder, name);
-        if (platform::FileExists(file) && !platform::IsDirectory(file)) path = file;
-    }
+    if (name && strcmp(name, GetText(0)) != 0 && strcmp(name, GetText(64)) != 0)
+        path = HomePicturePath(folder, name, NoPicture(small));
     if (previewSprite.sprite) menu->ReleaseSprite(&previewSprite);
     if (menu->GetSprite(path.c_str(), 0, &previewSprite)) w->SetStaticImage(LIST_PICTURE, previewSprite.sprite);
 }
