@@ -14,7 +14,6 @@
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
 #include "menu/window.h"
-#include "menu/window_gadgets.h"
 #include "menu/window_proc.h"
 #include "platform/file.h"
 #include "sound/sound.h"
@@ -101,11 +100,7 @@ void ClubEditor::ChoosePicture(int small)
     w->SetSliderWheel(LIST_SCROLL, 1);
     w->SetButtonRepeat(LIST_UP);
     w->SetButtonRepeat(LIST_DOWN);
-    if (pictureNames.size() > 1) {
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        w->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (pictureNames.size() > 1) AddListRowGroup(w);
     w->SetSliderPos(LIST_SCROLL, 0, 0);
     FillPictureRows(w);
     RunModal(menu, w, &done);

@@ -17,7 +17,6 @@
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
 #include "menu/window.h"
-#include "menu/window_gadgets.h"
 #include "platform/file.h"
 
 #include <algorithm>
@@ -809,11 +808,7 @@ int ClubEditor::ChooseClub(const char* table, int32_t* recordIndex)
     w->SetTextButtonState(CLUB_LIST_NATION_FILTER, chooserNationFilter);
     w->SetTextButtonText(LIST_NATION_POPUP, NationName(chooserNationCode));
     w->SetSliderWheel(LIST_SCROLL, 1);
-    if (chooserCount > 1) {
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        w->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (chooserCount > 1) AddListRowGroup(w);
     w->GadgetPrintf(LIST_TITLE, "%s", GetText(29));
     menu->ShowWindow(id);
     FilterClubList(w, chooserNationFilter);
