@@ -238,34 +238,18 @@ void ClubEditor::SortPlayerList()
 
 void ClubEditor::SortSquad()
 {
-    std::vector<SortEntry> left;
-    std::vector<int32_t> codes;
+    // By position code, then by name; players alike in both keep their order.
+    std::vector<std::pair<int32_t, SortEntry>> order;
     for (int i = 0; i < squadCount; i++) {
         SortEntry e{squad[i], {}};
         const ClubPlayerEntry* p = FindListed(squad[i]);
         if (p) CopyTextField(e.name, p->player.name);
-        left.push_back(e);
-        codes.push_back(p ? p->player.positionCode : 0);
+        order.push_back({p ? p->player.positionCode : 0, e});
     }
-    int placed = 0;
-    std::vector<bool> done(left.size(), false);
-    while (placed < squadCount) {
-        int32_t lowest = 0;
-        bool any = false;
-        for (size_t i = 0; i < left.size(); i++)
-            if (!done[i] && (!any || codes[i] < lowest)) {
-                lowest = codes[i];
-                any = true;
-            }
-        std::vector<SortEntry> group;
-        for (size_t i = 0; i < left.size(); i++)
-            if (!done[i] && codes[i] == lowest) {
-                group.push_back(left[i]);
-                done[i] = true;
-            }
-        qsort(group.data(), group.size(), sizeof(SortEntry), CompareSquadEntries);
-        for (const SortEntry& e : group) squad[placed++] = e.index;
-    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : CompareSquadEntries(&a.second, &b.second) < 0;
+    });
+    for (int i = 0; i < squadCount; i++) squad[i] = order[size_t(i)].second.index;
 }
 
 int ClubEditor::ScrollValue()
