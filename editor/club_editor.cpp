@@ -182,20 +182,6 @@ const char* InputText(Window* w, int id)
 
 void CopyName(char (&field)[40], const char* name) { SetTextField(field, name); }
 
-// The head of a stored club: its count held to the entries inside the record and to 99.
-int ReadHeldRecord(const std::vector<uint8_t>& raw, ClubRecord* out)
-{
-    *out = ClubRecord{};
-    if (raw.size() < CLUB_HEAD_SIZE) return 0;
-    std::vector<uint8_t> copy(raw);
-    uint32_t count = uint32_t(copy[202]) | uint32_t(copy[203]) << 8 | uint32_t(copy[204]) << 16 |
-                     uint32_t(copy[205]) << 24;
-    const uint32_t fit = uint32_t((copy.size() - CLUB_HEAD_SIZE) / SQUAD_ENTRY_SIZE);
-    count = std::min({count, fit, uint32_t(MAX_SQUAD)});
-    for (int b = 0; b < 4; b++) copy[size_t(202 + b)] = uint8_t(count >> (8 * b));
-    return ReadClubRecord(copy.data(), copy.size(), out);
-}
-
 // A row of the range table as the page shows it.
 const char* RangeText(int row, char* out, size_t size)
 {
@@ -435,11 +421,9 @@ void ClubEditor::EditClub(int32_t id)
 
 int ClubEditor::LoadRecord(RecordFile* table, int index, int matchIds)
 {
-    const RecordIndexEntry* entry = table->Entry(index);
-    if (!entry || !table->SeekIndex(index)) return 0;
-    std::vector<uint8_t> raw(entry->size);
+    std::vector<uint8_t> raw;
     ClubRecord rec;
-    if (!table->Read(raw.data(), entry->size) || !ReadHeldRecord(raw, &rec)) return 0;
+    if (!ReadWholeRecord(*table, index, &raw) || !ReadHeldClub(raw, &rec)) return 0;
     Window* w = Page();
     clubId = table->Entry(index)->id;
     listedClubId = clubId;
@@ -568,17 +552,9 @@ void ClubEditor::Save(const char* table)
 
     char path[600];
     ClubTablePath(path, sizeof path, table);
-    RecordFile file(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     ByteWriter bytes;
     WriteClubRecord(rec, bytes);
-    int written = file.Open(path, RecordFile::MODE_REWRITE);
-    if (written) {
-        const int stored = file.IndexOfId(clubId);
-        if (stored >= 0) written = file.Delete(stored);
-        written = written && file.AppendRecord(clubId, bytes.Bytes().data(), uint32_t(bytes.Size()));
-        written = file.Close() && written;
-    }
-    if (!written) {
+    if (!RewriteClub(path, clubId, bytes.Bytes())) {
         SaveFailed();
         return;
     }
@@ -690,21 +666,16 @@ void ClubEditor::Refresh()
     const int stars = rating < 20 ? 1 : rating < 40 ? 2 : rating < 60 ? 3 : rating < 80 ? 4 : 5;
     for (int i = 0; i < 5; i++) w->SetGadgetVisible(CLUB_STAR_FIRST + i, i < stars);
 
-    char path[1200];
     const char* none = GetText(0);
-    const char* big = NO_BIG_CLUB_PICTURE;
-    if (strcmp(bigPicture, none) != 0 && strcmp(bigPicture, NO_BIG_CLUB_PICTURE) != 0 && bigPicture[0]) {
-        FormatString(path, sizeof path, "%s\\%s%s", HomePath, BIG_CLUB_PICTURE_FOLDER, bigPicture);
-        if (platform::FileExists(path)) big = path;
-    }
-    w->SetStaticSprite(CLUB_BIG_PICTURE, big);
+    const bool bigNamed = strcmp(bigPicture, none) != 0 && strcmp(bigPicture, NO_BIG_CLUB_PICTURE) != 0;
+    const std::string big = bigNamed ? HomePicturePath(BIG_CLUB_PICTURE_FOLDER, bigPicture, NO_BIG_CLUB_PICTURE)
+                                     : std::string(NO_BIG_CLUB_PICTURE);
+    w->SetStaticSprite(CLUB_BIG_PICTURE, big.c_str());
     menu->PurgeSprites();
-    const char* small = NO_SMALL_CLUB_PICTURE;
-    if (strcmp(smallPicture, none) != 0 && smallPicture[0]) {
-        FormatString(path, sizeof path, "%s\\%s%s", HomePath, SMALL_CLUB_PICTURE_FOLDER, smallPicture);
-        if (platform::FileExists(path)) small = path;
-    }
-    w->SetStaticSprite(CLUB_SMALL_PICTURE, small);
+    const std::string small = strcmp(smallPicture, none) != 0
+                                  ? HomePicturePath(SMALL_CLUB_PICTURE_FOLDER, smallPicture, NO_SMALL_CLUB_PICTURE)
+                                  : std::string(NO_SMALL_CLUB_PICTURE);
+    w->SetStaticSprite(CLUB_SMALL_PICTURE, small.c_str());
 
     int x = 0, y = 0;
     if (!w->GetGadgetPos(CLUB_FLAG, &x, &y)) {

@@ -14,7 +14,6 @@
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
 #include "menu/window.h"
-#include "menu/window_gadgets.h"
 #include "menu/window_proc.h"
 #include "platform/file.h"
 #include "sound/sound.h"
@@ -101,11 +100,7 @@ void ClubEditor::ChoosePicture(int small)
     w->SetSliderWheel(LIST_SCROLL, 1);
     w->SetButtonRepeat(LIST_UP);
     w->SetButtonRepeat(LIST_DOWN);
-    if (pictureNames.size() > 1) {
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        w->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (pictureNames.size() > 1) AddListRowGroup(w);
     w->SetSliderPos(LIST_SCROLL, 0, 0);
     FillPictureRows(w);
     RunModal(menu, w, &done);
@@ -132,11 +127,8 @@ void ClubEditor::FillPictureRows(Window* w)
 void ClubEditor::ShowPreview(Window* w, const char* folder, const char* name, int small)
 {
     std::string path = NoPicture(small);
-    if (name && strcmp(name, GetText(0)) != 0 && strcmp(name, GetText(64)) != 0) {
-        char file[1200];
-        FormatString(file, sizeof file, "%s\\%s%s", HomePath, folder, name);
-        if (platform::FileExists(file) && !platform::IsDirectory(file)) path = file;
-    }
+    if (name && strcmp(name, GetText(0)) != 0 && strcmp(name, GetText(64)) != 0)
+        path = HomePicturePath(folder, name, NoPicture(small));
     if (previewSprite.sprite) menu->ReleaseSprite(&previewSprite);
     if (menu->GetSprite(path.c_str(), 0, &previewSprite)) w->SetStaticImage(LIST_PICTURE, previewSprite.sprite);
 }

@@ -17,7 +17,6 @@
 #include "menu/modal_loop.h"
 #include "menu/requester.h"
 #include "menu/window.h"
-#include "menu/window_gadgets.h"
 #include "platform/file.h"
 
 #include <algorithm>
@@ -61,35 +60,15 @@ uint32_t StoredEntries(const std::vector<uint8_t>& raw)
 
 uint32_t EntryId(const std::vector<uint8_t>& raw, uint32_t e) { return GetU32(raw, CLUB_HEAD_SIZE + SQUAD_ENTRY_SIZE * e); }
 
-// The record of index i of an open table (mode 0), whole.
-int ReadRaw(RecordFile& table, int i, std::vector<uint8_t>* raw)
-{
-    const RecordIndexEntry* entry = table.Entry(i);
-    if (!entry || !table.SeekIndex(i)) return 0;
-    raw->resize(entry->size);
-    return table.Read(raw->data(), entry->size);
-}
-
 // The stored club of the id, read whole; 0 when the table or the club cannot be had.
 int ReadClub(const char* path, int32_t id, std::vector<uint8_t>* raw)
 {
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
     const int i = table.IndexOfId(id);
-    const int ok = i >= 0 && ReadRaw(table, i, raw) && raw->size() >= CLUB_HEAD_SIZE;
+    const int ok = i >= 0 && ReadWholeRecord(table, i, raw) && raw->size() >= CLUB_HEAD_SIZE;
     table.Close();
     return ok;
-}
-
-// Puts the club's record at the end of its table, as every saved club moves.
-int RewriteClub(const char* path, int32_t id, const std::vector<uint8_t>& raw)
-{
-    RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
-    if (!table.Open(path, RecordFile::MODE_REWRITE)) return 0;
-    const int i = table.IndexOfId(id);
-    int ok = i < 0 || table.Delete(i);
-    ok = ok && table.AppendRecord(id, raw.data(), uint32_t(raw.size()));
-    return table.Close() && ok;
 }
 
 void PlayerTablePath(char* out, size_t size) { ClubTablePath(out, size, PLAYER_TABLE); }
@@ -103,7 +82,7 @@ int WritePlayerClub(int32_t playerId, int flag, int32_t clubId)
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
     const int i = table.IndexOfId(playerId);
     std::vector<uint8_t> raw;
-    const int read = i >= 0 && ReadRaw(table, i, &raw) && raw.size() >= PLAYER_RECORD_SIZE;
+    const int read = i >= 0 && ReadWholeRecord(table, i, &raw) && raw.size() >= PLAYER_RECORD_SIZE;
     table.Close();
     // A player no longer in the table is passed over.
     if (i < 0) return 1;
@@ -161,10 +140,37 @@ int TakeNationChoice(Window* w, int item, int toggle, int32_t* filter, int32_t* 
 const char* PositionName(int code)
 {
     const int index = PositionToListIndex(uint32_t(code));
-    return GetText(169 + (index < 0 ? 0 : index));
+    return PositionTexts[index < 0 ? 0 : index];
 }
 
 }  // namespace
+
+int ReadWholeRecord(RecordFile& table, int i, std::vector<uint8_t>* raw)
+{
+    const RecordIndexEntry* entry = table.Entry(i);
+    if (!entry || !table.SeekIndex(i)) return 0;
+    raw->resize(entry->size);
+    return table.Read(raw->data(), entry->size);
+}
+
+int ReadHeldClub(const std::vector<uint8_t>& raw, ClubRecord* out)
+{
+    *out = ClubRecord{};
+    if (raw.size() < CLUB_HEAD_SIZE) return 0;
+    std::vector<uint8_t> copy(raw);
+    PutU32(copy, CLUB_COUNT, std::min(StoredEntries(raw), uint32_t(MAX_SQUAD)));
+    return ReadClubRecord(copy.data(), copy.size(), out);
+}
+
+int RewriteClub(const char* path, int32_t id, const std::vector<uint8_t>& raw)
+{
+    RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
+    if (!table.Open(path, RecordFile::MODE_REWRITE)) return 0;
+    const int i = table.IndexOfId(id);
+    int ok = i < 0 || table.Delete(i);
+    ok = ok && table.AppendRecord(id, raw.data(), uint32_t(raw.size()));
+    return table.Close() && ok;
+}
 
 int CompareSquadEntries(const void* a, const void* b)
 {
@@ -232,34 +238,18 @@ void ClubEditor::SortPlayerList()
 
 void ClubEditor::SortSquad()
 {
-    std::vector<SortEntry> left;
-    std::vector<int32_t> codes;
+    // By position code, then by name; players alike in both keep their order.
+    std::vector<std::pair<int32_t, SortEntry>> order;
     for (int i = 0; i < squadCount; i++) {
         SortEntry e{squad[i], {}};
         const ClubPlayerEntry* p = FindListed(squad[i]);
         if (p) CopyTextField(e.name, p->player.name);
-        left.push_back(e);
-        codes.push_back(p ? p->player.positionCode : 0);
+        order.push_back({p ? p->player.positionCode : 0, e});
     }
-    int placed = 0;
-    std::vector<bool> done(left.size(), false);
-    while (placed < squadCount) {
-        int32_t lowest = 0;
-        bool any = false;
-        for (size_t i = 0; i < left.size(); i++)
-            if (!done[i] && (!any || codes[i] < lowest)) {
-                lowest = codes[i];
-                any = true;
-            }
-        std::vector<SortEntry> group;
-        for (size_t i = 0; i < left.size(); i++)
-            if (!done[i] && codes[i] == lowest) {
-                group.push_back(left[i]);
-                done[i] = true;
-            }
-        qsort(group.data(), group.size(), sizeof(SortEntry), CompareSquadEntries);
-        for (const SortEntry& e : group) squad[placed++] = e.index;
-    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : CompareSquadEntries(&a.second, &b.second) < 0;
+    });
+    for (int i = 0; i < squadCount; i++) squad[i] = order[size_t(i)].second.index;
 }
 
 int ClubEditor::ScrollValue()
@@ -290,7 +280,7 @@ void ClubEditor::ShowSquadRows()
         }
         const int index = PositionToListIndex(uint32_t(p->listedPosition));
         w->SetTextButtonText(CLUB_ROW_MARK + r, std::to_string(p->player.valueField).c_str());
-        w->GadgetPrintf(CLUB_ROW_POSITION + r, "%s", index < 0 ? "" : GetText(199 + index));
+        w->GadgetPrintf(CLUB_ROW_POSITION + r, "%s", index < 0 ? "" : SquadPositionTexts[index]);
         w->SetPlainText(CLUB_ROW_NAME + r, p->player.name);
         w->GadgetPrintf(CLUB_ROW_RATING_A + r, "%d", p->player.GetRatingA());
         w->GadgetPrintf(CLUB_ROW_RATING_B + r, "%d", p->player.GetRatingB());
@@ -426,7 +416,7 @@ void ClubEditor::UpdateClubAverage(int32_t id)
         for (uint32_t e = 0; e < count; e++) {
             const int i = players.IndexOfId(int(EntryId(raw, e)));
             std::vector<uint8_t> player;
-            if (i >= 0 && ReadRaw(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
+            if (i >= 0 && ReadWholeRecord(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
                 sum += GetU32(player, STORED_STRENGTH);
         }
         players.Close();
@@ -464,7 +454,7 @@ void ClubEditor::FreeClubPlayers(int32_t recordIndex)
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(chooserPath, RecordFile::MODE_READ)) return;
     std::vector<uint8_t> raw;
-    const int read = ReadRaw(table, recordIndex, &raw);
+    const int read = ReadWholeRecord(table, recordIndex, &raw);
     table.Close();
     if (!read) return;
     const uint32_t count = StoredEntries(raw);
@@ -673,14 +663,10 @@ void ClubEditor::OnPlayerChooser(Window* w, int id, int message, MenuParam param
         listNationFilter = w->IsTextButtonSelected(id);
         reset();
         return;
-    case LIST_POSITION_POPUP: {
+    case LIST_POSITION_POPUP:
         openPopup = LIST_POSITION_POPUP;
-        const char* names[POSITION_LIST_COUNT + 1];
-        for (int i = 0; i < POSITION_LIST_COUNT; i++) names[i] = GetText(169 + i);
-        names[POSITION_LIST_COUNT] = nullptr;
-        ShowChoiceList(menu, w, names, -1);
+        ShowChoiceList(menu, w, PositionTexts, POSITION_LIST_COUNT);
         return;
-    }
     case LIST_NATION_POPUP:
         openPopup = LIST_NATION_POPUP;
         ShowChoiceList(menu, w, SortedNationNames, -1);
@@ -761,7 +747,7 @@ void ClubEditor::FilterClubList(Window* w, int nationFlag)
     if (table.Open(chooserPath, RecordFile::MODE_READ)) {
         std::vector<uint8_t> raw;
         for (int i = 0; i < table.Count(); i++) {
-            if (!ReadRaw(table, i, &raw) || raw.size() < CLUB_HEAD_SIZE) continue;
+            if (!ReadWholeRecord(table, i, &raw) || raw.size() < CLUB_HEAD_SIZE) continue;
             ClubRecord head;
             // The head alone: a squad count the record cannot hold does not hide the club.
             std::vector<uint8_t> copy(raw.begin(), raw.begin() + CLUB_HEAD_SIZE);
@@ -806,11 +792,7 @@ int ClubEditor::ChooseClub(const char* table, int32_t* recordIndex)
     w->SetTextButtonState(CLUB_LIST_NATION_FILTER, chooserNationFilter);
     w->SetTextButtonText(LIST_NATION_POPUP, NationName(chooserNationCode));
     w->SetSliderWheel(LIST_SCROLL, 1);
-    if (chooserCount > 1) {
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        w->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (chooserCount > 1) AddListRowGroup(w);
     w->GadgetPrintf(LIST_TITLE, "%s", GetText(29));
     menu->ShowWindow(id);
     FilterClubList(w, chooserNationFilter);

@@ -12,6 +12,7 @@
 #include "menu/menu_system.h"
 #include "menu/popup_menu.h"
 #include "menu/window.h"
+#include "menu/window_gadgets.h"
 
 #include <algorithm>
 
@@ -319,6 +320,13 @@ void MarkListRow(Window* window, int index)
     if (!window) return;
     const int scroll = ListScrollValue(window);
     for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, scroll + r == index);
+}
+
+void AddListRowGroup(Window* window)
+{
+    int rows[LIST_ROWS];
+    for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
+    window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
 }
 
 int CompareListEntries(const void* a, const void* b)

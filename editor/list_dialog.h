@@ -143,6 +143,8 @@ int SetListScroll(Window* window, int count, int value);
 
 // Selects the row of a list window that shows the entry of the index and deselects the other rows.
 void MarkListRow(Window* window, int index);
+// Makes the rows of a list window one exclusive group: selecting one deselects the others.
+void AddListRowGroup(Window* window);
 // The first entry the rows show: the scroll bar's value, 0 at the top.
 int ListScrollValue(Window* window);
 // The lists of clubs and designs show their picture 2 pixels up and left of the player picture's place;

@@ -283,3 +283,28 @@ TEST_F(ClubMediaTest, ImportedPictureNameFitsTheRecord)
     menu->ReleaseSprite(&info);
     platform::RemoveFile(Path("pics/teams/big/" + stored).c_str());
 }
+
+// A stored picture name that is not a plain name shows the question mark, even where it reaches a
+// sprite outside the folder, and is kept as it was; a plain one shows its sprite.
+TEST_F(ClubMediaTest, StoredPictureNamesStayInTheirFolder)
+{
+    WriteClubs({{2, "Lions", {}, -1, 0, 0, 12, 0, "..\\big\\lions_64x64.spr"}, {3, "Eagles", {}, -1, 0, 0, 12, 0, "eagles_64x64.spr"}});
+    const char* expected[2] = {NO_BIG_CLUB_PICTURE, "eagles_64x64.spr"};
+    bool shown[2] = {};
+    std::string kept;
+    for (int i = 0; i < 2; i++) {
+        ClubEditor editor(menu.get());
+        user.Reset();
+        user.Then(user.On(CLUB_LEAVE, [&, i](Window* w) {
+            const SpriteCacheEntry* sprite = menu->FindCachedSprite(MakeCacheKey(expected[i]).c_str());
+            shown[i] = sprite && w->GetStaticImage(CLUB_BIG_PICTURE) == sprite->sprite;
+            if (i == 0) kept = editor.bigPicture;
+        }));
+        user.Then(user.Click(CLUB_LEAVE));
+        editor.EditClub(2 + i);
+        Finish();
+    }
+    EXPECT_TRUE(shown[0]);
+    EXPECT_TRUE(shown[1]);
+    EXPECT_EQ(kept, "..\\big\\lions_64x64.spr");
+}
