@@ -1,14 +1,12 @@
 // A data set of five clubs with their players.
 #include "tools/demo_clubs.h"
 
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/player_record.h"
 #include "platform/file.h"
 #include "tools/record_table_writer.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/safeguards.h"
@@ -58,8 +56,7 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
         club.nationCode = c.nation;
         club.averageStrength = c.strength;
         club.squadCount = uint32_t(c.players);
-        for (int k = 0; k < KIT_PART_COUNT; k++)
-            club.kitA.designs[k] = club.kitA.subdesigns[k] = club.kitB.designs[k] = club.kitB.subdesigns[k] = -1;
+        club.kitA = club.kitB = NoKit();
         for (int p = 0; p < c.players; p++, playerId++) {
             PlayerRecord player{};
             FormatString(player.name, sizeof player.name, "%s Player %d", c.name, p + 1);
@@ -69,15 +66,11 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
             player.age = 20 + uint32_t(p);
             player.nationCode = c.nation;
             player.strength = c.strength;
-            ByteWriter bytes;
-            WritePlayerRecord(player, bytes);
-            players.push_back({playerId, bytes.Bytes()});
+            players.push_back(MakeTableRecord(playerId, player));
             club.squad[p].playerId = uint32_t(playerId);
             CopyString(club.squad[p].name, player.name);
         }
-        ByteWriter bytes;
-        WriteClubRecord(club, bytes);
-        clubs.push_back({c.id, bytes.Bytes()});
+        clubs.push_back(MakeTableRecord(c.id, club));
     }
     const struct {
         const char* name;
@@ -85,9 +78,8 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
         const std::vector<TableRecord>* records;
     } tables[] = {{"verein.twk", CLUB_TABLE_HEADER, &clubs}, {"spieler.twk", PLAYER_TABLE_HEADER, &players}};
     for (const auto& t : tables) {
-        const std::vector<uint8_t> bytes = BuildRecordFileBytes(t.header, 1.1, *t.records);
         const std::string path = folder + "/" + t.name;
-        if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
+        if (!WriteRecordFile(path.c_str(), t.header, *t.records)) return Fail(error, "cannot write " + path);
     }
     return 1;
 }
