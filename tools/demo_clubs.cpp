@@ -4,7 +4,8 @@
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/player_record.h"
-#include "platform/file.h"
+#include "database/record_file.h"
+#include "tools/home_file.h"
 #include "tools/record_table_writer.h"
 
 #include <vector>
@@ -12,12 +13,6 @@
 #include "core/safeguards.h"
 
 namespace {
-
-int Fail(std::string* error, const std::string& what)
-{
-    if (error) *error = what;
-    return 0;
-}
 
 // Big club pictures of the demo home.
 const char* const kPictures[] = {"lions_64x64.spr", "eagles_64x64.spr"};
@@ -41,10 +36,6 @@ const DemoClub kClubs[] = {
 
 int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* error)
 {
-    const std::string folder = std::string(home) + "/editor/" + dataSet;
-    const platform::MakeDirResult made = platform::MakeDirectory(folder.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory)
-        return Fail(error, "cannot make " + folder);
     std::vector<TableRecord> clubs, players;
     int32_t playerId = 1;
     for (const DemoClub& c : kClubs) {
@@ -72,14 +63,9 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
         }
         clubs.push_back(MakeTableRecord(c.id, club));
     }
-    const struct {
-        const char* name;
-        const char* header;
-        const std::vector<TableRecord>* records;
-    } tables[] = {{"verein.twk", CLUB_TABLE_HEADER, &clubs}, {"spieler.twk", PLAYER_TABLE_HEADER, &players}};
-    for (const auto& t : tables) {
-        const std::string path = folder + "/" + t.name;
-        if (!WriteRecordFile(path.c_str(), t.header, *t.records)) return Fail(error, "cannot write " + path);
-    }
-    return 1;
+    const std::string folder = std::string("editor/") + dataSet;
+    return WriteHomeFiles(home, {folder.c_str()},
+                          {{folder + "/verein.twk", BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, clubs)},
+                           {folder + "/spieler.twk", BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players)}},
+                          error);
 }
