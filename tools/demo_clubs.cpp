@@ -64,8 +64,9 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
         clubs.push_back(MakeTableRecord(c.id, club));
     }
     const std::string folder = std::string("editor/") + dataSet;
-    return WriteHomeFiles(home, {folder.c_str()},
-                          {{folder + "/verein.twk", BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, clubs)},
-                           {folder + "/spieler.twk", BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players)}},
-                          error);
+    const std::vector<HomeFile> tables = {
+        {folder + "/verein.twk", BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, clubs)},
+        {folder + "/spieler.twk", BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players)},
+    };
+    return WriteHomeFiles(home, {folder.c_str()}, tables, error);
 }
