@@ -4,8 +4,9 @@
 #include "core/strings.h"
 #include "platform/file.h"
 #include "platform/jpeg_decoder.h"
-#include "tools/picture_writer.h"
 #include "tools/demo_paint.h"
+#include "tools/home_file.h"
+#include "tools/picture_writer.h"
 
 #include <cmath>
 #include <vector>
@@ -125,8 +126,7 @@ DemoArt DrawFacePart(char set, int list, int variant)
 int WriteDemoFaceParts(const char* folder, std::string* error)
 {
     const std::string dir = DemoSpritePath(folder, "playerimages");
-    const platform::MakeDirResult made = platform::MakeDirectory(dir.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory) {
+    if (!MakeFolder(dir)) {
         if (error) *error = "cannot make " + dir;
         return 0;
     }
@@ -184,9 +184,7 @@ int WriteDemoPictures(const char* folder, std::string* error)
     }
 
     const std::string samples = DemoHomePath(folder, "pictures\\samples");
-    const platform::MakeDirResult made = platform::MakeDirectory(samples.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory)
-        return fail(samples);
+    if (!MakeFolder(samples)) return fail(samples);
     // A portrait larger than a player picture, so that an import scales it.
     const int portrait[DEMO_FACE_LISTS] = {3, 2, 3, 3, 2, 4};
     const DemoArt art = DrawComposedFace('w', portrait, 80, 96);

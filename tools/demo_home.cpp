@@ -16,6 +16,7 @@
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
+#include "tools/home_file.h"
 #include "tools/language_compiler.h"
 #include "tools/picture_writer.h"
 #include "tools/sprite_writer.h"
@@ -42,12 +43,6 @@ int Fail(std::string* error, const std::string& what)
 {
     if (error) *error = what;
     return 0;
-}
-
-int MakeFolder(const std::string& path)
-{
-    platform::MakeDirResult r = platform::MakeDirectory(path.c_str());
-    return r == platform::MakeDirResult::Created || r == platform::MakeDirResult::AlreadyDirectory;
 }
 
 // A 24-bit run-length TGA of the artwork; the program dithers it to 16 bits when it loads it.

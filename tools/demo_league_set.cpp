@@ -5,10 +5,9 @@
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/player_record.h"
-#include "platform/file.h"
+#include "tools/home_file.h"
 #include "tools/record_table_writer.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/safeguards.h"
@@ -39,8 +38,7 @@ int WriteTable(const std::string& path, const char* header, const std::vector<Ta
 
 int WriteDemoLeagueSet(const char* folder, std::string* error)
 {
-    const platform::MakeDirResult made = platform::MakeDirectory(folder);
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory) {
+    if (!MakeFolder(folder)) {
         if (error) *error = std::string("cannot make ") + folder;
         return 0;
     }
