@@ -10,12 +10,6 @@
 #include <cstdint>
 #include <set>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    platform::SetSyncSkipped(true);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static EditorFuzzHome home("twkfuzzclub");

@@ -1,5 +1,6 @@
 // A home of its own for the fuzz targets of the editors' table readers: one data set, "Editor\Fuzz\",
-// made once and removed at exit, and the input written as any of its tables.
+// made once and removed at exit, and the input written as any of its tables. Tables are replaced
+// without waiting for the disk.
 #pragma once
 
 #include "core/strings.h"
@@ -15,6 +16,7 @@ struct EditorFuzzHome {
     std::string dir;
     explicit EditorFuzzHome(const char* prefix) : dir(platform::MakeTempDir(prefix))
     {
+        platform::SetSyncSkipped(true);
         platform::MakeDirectory((dir + "/editor").c_str());
         platform::MakeDirectory((dir + "/editor/Fuzz").c_str());
         SetHomePath(dir.c_str());

@@ -3,6 +3,7 @@
 #include "core/embedded_resource.h"
 #include "core/load_class.h"
 #include "fuzz/engine_fuzz.h"
+#include "tools/demo_kits.h"
 #include "tools/pack_writer.h"
 #include "tools/texture_writer.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-const char* const kConfigFiles[] = {"shirtdata.cfg", "shoedata.cfg", "shortsdata.cfg", "skindata.cfg", "socksdata.cfg"};
 // The textures the seeds name, and the number and sponsor pictures of the kits composed.
 const char* const kTextures[] = {"soccertextures\\a", "soccertextures\\b", "soccertextures\\c",
                                  "soccernumbers\\number07_c0", "soccernumbers\\number2x_c0",
@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16)) return 0;
     static const std::vector<PackFile> textures = Textures();
     std::vector<PackFile> files = textures;
-    for (const char* name : kConfigFiles)
-        files.push_back({std::string("engine\\textures\\configfiles\\") + name, std::vector<uint8_t>(data, data + size)});
+    for (int part = 0; part < KIT_DESIGN_PARTS; part++)
+        files.push_back({std::string("engine\\textures\\configfiles\\") + DemoKitFileName(part),
+                         std::vector<uint8_t>(data, data + size)});
     PackOptions options;
     options.scrambled = false;
     const std::vector<uint8_t> pack = BuildPack(files, options);
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e->files = nullptr;
         // Every reader closed its file.
         std::vector<FileHandle*> open;
-        for (int i = 0; i < MAX_OPEN_FILES; i++) open.push_back(lc.Open(kConfigFiles[0], 0));
+        for (int i = 0; i < MAX_OPEN_FILES; i++) open.push_back(lc.Open(DemoKitFileName(0), 0));
         for (FileHandle* h : open) {
             if (!h) __builtin_trap();
             lc.Close(h);

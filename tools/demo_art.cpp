@@ -155,12 +155,14 @@ std::vector<uint16_t> DemoArt::To555(uint16_t key) const
     return out;
 }
 
-std::string DemoSpritePath(const char* folder, const char* name)
+std::string DemoHomePath(const char* folder, const char* name)
 {
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path + "sprites/" + name;
+    return path + name;
 }
+
+std::string DemoSpritePath(const char* folder, const char* name) { return DemoHomePath(folder, "sprites/") + name; }
 
 int SaveDemoSprite(const DemoArt& art, const char* path, uint16_t key)
 {
@@ -175,6 +177,13 @@ int SaveDemoSprite(const DemoArt& art, const char* path, uint16_t key)
     int ok = WriteSpriteFile(sprite, path);
     delete sprite;
     return ok;
+}
+
+int WriteDemoSprite(const DemoArt& art, const std::string& path, std::string* error)
+{
+    if (SaveDemoSprite(art, path.c_str(), DEMO_GREEN_KEY)) return 1;
+    if (error) *error = "cannot write " + path;
+    return 0;
 }
 
 DemoArt DrawFramePiece(int piece)

@@ -32,11 +32,15 @@ struct DemoArt {
 
 // Pure green in 5-5-5: the colour key of the screens' sprites.
 constexpr uint16_t DEMO_GREEN_KEY = 0x03E0;
+// The path of a file below folder, a '/' put between them unless folder ends in a separator.
+std::string DemoHomePath(const char* folder, const char* name);
 // The path of a file of folder's "sprites" folder.
 std::string DemoSpritePath(const char* folder, const char* name);
 // Writes the artwork as a 16-bit .spr file of 5-5-5 pixels, with the colour key when any pixel is
 // transparent; 1/0.
 int SaveDemoSprite(const DemoArt& art, const char* path, uint16_t key);
+// The same keyed with pure green; 1, or 0 with "cannot write PATH" in *error.
+int WriteDemoSprite(const DemoArt& art, const std::string& path, std::string* error);
 
 // Edge length of every frame piece of the requester frame.
 constexpr int FRAME_PIECE_SIZE = 8;

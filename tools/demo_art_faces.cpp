@@ -4,8 +4,9 @@
 #include "core/strings.h"
 #include "platform/file.h"
 #include "platform/jpeg_decoder.h"
-#include "tools/picture_writer.h"
 #include "tools/demo_paint.h"
+#include "tools/home_file.h"
+#include "tools/picture_writer.h"
 
 #include <cmath>
 #include <vector>
@@ -125,8 +126,7 @@ DemoArt DrawFacePart(char set, int list, int variant)
 int WriteDemoFaceParts(const char* folder, std::string* error)
 {
     const std::string dir = DemoSpritePath(folder, "playerimages");
-    const platform::MakeDirResult made = platform::MakeDirectory(dir.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory) {
+    if (!MakeFolder(dir)) {
         if (error) *error = "cannot make " + dir;
         return 0;
     }
@@ -134,20 +134,14 @@ int WriteDemoFaceParts(const char* folder, std::string* error)
     for (int which = 0; which < 2; which++) {
         FormatString(name, sizeof name, "playerimages\\bg01_%02d.spr", which);
         const std::string path = DemoSpritePath(folder, name);
-        if (!SaveDemoSprite(DrawFaceBackground(which), path.c_str(), DEMO_GREEN_KEY)) {
-            if (error) *error = "cannot write " + path;
-            return 0;
-        }
+        if (!WriteDemoSprite(DrawFaceBackground(which), path, error)) return 0;
     }
     for (char set : {'w', 'b'})
         for (int list = 0; list < DEMO_FACE_LISTS; list++)
             for (int variant = 1; variant <= DEMO_FACE_VARIANTS; variant++) {
                 FormatString(name, sizeof name, "playerimages\\%c%02d_%02d.spr", set, variant, list);
                 const std::string path = DemoSpritePath(folder, name);
-                if (!SaveDemoSprite(DrawFacePart(set, list, variant), path.c_str(), DEMO_GREEN_KEY)) {
-                    if (error) *error = "cannot write " + path;
-                    return 0;
-                }
+                if (!WriteDemoSprite(DrawFacePart(set, list, variant), path, error)) return 0;
             }
     return 1;
 }
@@ -179,27 +173,18 @@ int WriteDemoPictures(const char* folder, std::string* error)
         if (error) *error = "cannot write " + path;
         return 0;
     };
-    auto at = [folder](const char* name) {
-        std::string path = folder;
-        if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-        return path + name;
-    };
     const int keeper[DEMO_FACE_LISTS] = {2, 1, 1, 2, 1, 0}, striker[DEMO_FACE_LISTS] = {1, 3, 2, 1, 3, 2};
     const struct {
         char set;
         const int* variants;
     } players[2] = {{'w', keeper}, {'b', striker}};
     for (int i = 0; i < 2; i++) {
-        const std::string path = at(DEMO_PLAYER_PICTURES[i]);
-        if (!SaveDemoSprite(DrawComposedFace(players[i].set, players[i].variants, SIZE, SIZE), path.c_str(),
-                            DEMO_GREEN_KEY))
-            return fail(path);
+        const std::string path = DemoHomePath(folder, DEMO_PLAYER_PICTURES[i]);
+        if (!WriteDemoSprite(DrawComposedFace(players[i].set, players[i].variants, SIZE, SIZE), path, error)) return 0;
     }
 
-    const std::string samples = at("pictures\\samples");
-    const platform::MakeDirResult made = platform::MakeDirectory(samples.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory)
-        return fail(samples);
+    const std::string samples = DemoHomePath(folder, "pictures\\samples");
+    if (!MakeFolder(samples)) return fail(samples);
     // A portrait larger than a player picture, so that an import scales it.
     const int portrait[DEMO_FACE_LISTS] = {3, 2, 3, 3, 2, 4};
     const DemoArt art = DrawComposedFace('w', portrait, 80, 96);
@@ -212,14 +197,15 @@ int WriteDemoPictures(const char* folder, std::string* error)
     std::vector<uint8_t> files[4];
     files[0] = MakeBmp(art.width, art.height, 24, bgr, {}, 0);
     files[1] = MakePcx(art.width, art.height, 3, art.width, bgr, {});
-    if (!platform::EncodeJpeg(bgr.data(), art.width, art.height, 3, 90, &files[2])) return fail(at(DEMO_SAMPLE_PICTURES[2]));
+    if (!platform::EncodeJpeg(bgr.data(), art.width, art.height, 3, 90, &files[2]))
+        return fail(DemoHomePath(folder, DEMO_SAMPLE_PICTURES[2]));
     TgaHeader tga;
     tga.width = int16_t(art.width);
     tga.height = int16_t(art.height);
     tga.descriptor = 0x20;  // top row first
     files[3] = MakeTga(tga, {}, bgr);
     for (int i = 0; i < 4; i++) {
-        const std::string path = at(DEMO_SAMPLE_PICTURES[i]);
+        const std::string path = DemoHomePath(folder, DEMO_SAMPLE_PICTURES[i]);
         if (!platform::WriteWholeFile(path.c_str(), files[i].data(), files[i].size())) return fail(path);
     }
     return 1;

@@ -208,10 +208,7 @@ int WriteDemoFlags(const char* folder, std::string* error)
         if (code == DEMO_NEUTRAL_FLAG) CopyString(name, "neutralflag94x64.spr");
         else FormatString(name, sizeof name, "flag94x64_%02d.spr", code);
         std::string path = DemoSpritePath(folder, name);
-        if (!SaveDemoSprite(DrawFlag(code, 94, 64), path.c_str(), DEMO_GREEN_KEY)) {
-            if (error) *error = "cannot write " + path;
-            return 0;
-        }
+        if (!WriteDemoSprite(DrawFlag(code, 94, 64), path, error)) return 0;
         if (code < DEMO_FIRST_NATION) continue;
         FormatString(name, sizeof name, "flag32x22_%02d.ani", code);
         path = DemoSpritePath(folder, name);

@@ -594,10 +594,7 @@ int WriteDemoScreenSprites(const char* folder, std::string* error)
             if (set.count) FormatString(name, sizeof name, "%s_%02d.spr", set.name, i);
             else FormatString(name, sizeof name, "%s.spr", set.name);
             std::string path = DemoSpritePath(folder, name);
-            if (!SaveDemoSprite(set.draw(i), path.c_str(), DEMO_GREEN_KEY)) {
-                if (error) *error = "cannot write " + path;
-                return 0;
-            }
+            if (!WriteDemoSprite(set.draw(i), path, error)) return 0;
         }
     return 1;
 }

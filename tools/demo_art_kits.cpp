@@ -112,10 +112,7 @@ DemoArt DrawPreviewClip()
 int WriteDemoKitSprites(const char* folder, std::string* error)
 {
     auto write = [&](const DemoArt& art, const char* name) {
-        const std::string path = DemoSpritePath(folder, name);
-        if (SaveDemoSprite(art, path.c_str(), DEMO_GREEN_KEY)) return 1;
-        if (error) *error = "cannot write " + path;
-        return 0;
+        return WriteDemoSprite(art, DemoSpritePath(folder, name), error);
     };
     const int count = DemoKitDesigns(KIT_DESIGN_SHIRT) + DemoKitDesigns(KIT_DESIGN_SHORTS) +
                       DemoKitDesigns(KIT_DESIGN_SOCKS);

@@ -1,25 +1,18 @@
 // A data set of five clubs with their players.
 #include "tools/demo_clubs.h"
 
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/player_record.h"
-#include "platform/file.h"
+#include "database/record_file.h"
+#include "tools/home_file.h"
 #include "tools/record_table_writer.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/safeguards.h"
 
 namespace {
-
-int Fail(std::string* error, const std::string& what)
-{
-    if (error) *error = what;
-    return 0;
-}
 
 // Big club pictures of the demo home.
 const char* const kPictures[] = {"lions_64x64.spr", "eagles_64x64.spr"};
@@ -43,10 +36,6 @@ const DemoClub kClubs[] = {
 
 int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* error)
 {
-    const std::string folder = std::string(home) + "/editor/" + dataSet;
-    const platform::MakeDirResult made = platform::MakeDirectory(folder.c_str());
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory)
-        return Fail(error, "cannot make " + folder);
     std::vector<TableRecord> clubs, players;
     int32_t playerId = 1;
     for (const DemoClub& c : kClubs) {
@@ -58,8 +47,7 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
         club.nationCode = c.nation;
         club.averageStrength = c.strength;
         club.squadCount = uint32_t(c.players);
-        for (int k = 0; k < KIT_PART_COUNT; k++)
-            club.kitA.designs[k] = club.kitA.subdesigns[k] = club.kitB.designs[k] = club.kitB.subdesigns[k] = -1;
+        club.kitA = club.kitB = NoKit();
         for (int p = 0; p < c.players; p++, playerId++) {
             PlayerRecord player{};
             FormatString(player.name, sizeof player.name, "%s Player %d", c.name, p + 1);
@@ -69,25 +57,16 @@ int WriteDemoClubDataSet(const char* home, const char* dataSet, std::string* err
             player.age = 20 + uint32_t(p);
             player.nationCode = c.nation;
             player.strength = c.strength;
-            ByteWriter bytes;
-            WritePlayerRecord(player, bytes);
-            players.push_back({playerId, bytes.Bytes()});
+            players.push_back(MakeTableRecord(playerId, player));
             club.squad[p].playerId = uint32_t(playerId);
             CopyString(club.squad[p].name, player.name);
         }
-        ByteWriter bytes;
-        WriteClubRecord(club, bytes);
-        clubs.push_back({c.id, bytes.Bytes()});
+        clubs.push_back(MakeTableRecord(c.id, club));
     }
-    const struct {
-        const char* name;
-        const char* header;
-        const std::vector<TableRecord>* records;
-    } tables[] = {{"verein.twk", CLUB_TABLE_HEADER, &clubs}, {"spieler.twk", PLAYER_TABLE_HEADER, &players}};
-    for (const auto& t : tables) {
-        const std::vector<uint8_t> bytes = BuildRecordFileBytes(t.header, 1.1, *t.records);
-        const std::string path = folder + "/" + t.name;
-        if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
-    }
-    return 1;
+    const std::string folder = std::string("editor/") + dataSet;
+    const std::vector<HomeFile> tables = {
+        {folder + "/verein.twk", BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, clubs)},
+        {folder + "/spieler.twk", BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players)},
+    };
+    return WriteHomeFiles(home, {folder.c_str()}, tables, error);
 }

@@ -1,14 +1,13 @@
 // The demo data set: tables written through the record codecs, pictures drawn in code.
 #include "tools/demo_data_set.h"
 
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/player_record.h"
-#include "database/record_file.h"
 #include "platform/file.h"
 #include "tools/demo_art.h"
+#include "tools/record_table_writer.h"
 
 #include <cstdint>
 #include <vector>
@@ -68,15 +67,6 @@ DemoArt Badge(int size, uint32_t colour)
     return art;
 }
 
-int WriteTable(const std::string& path, const char* header, const std::vector<std::pair<int, std::vector<uint8_t>>>& records)
-{
-    RecordFile table(1.1, header);
-    if (!table.Open(path.c_str(), RecordFile::MODE_REWRITE)) return 0;
-    for (const auto& r : records)
-        if (!table.AppendRecord(r.first, r.second.data(), uint32_t(r.second.size()))) return 0;
-    return table.Close();
-}
-
 }  // namespace
 
 int WriteDemoDataSet(const char* home, const char* name, std::string* error)
@@ -86,7 +76,7 @@ int WriteDemoDataSet(const char* home, const char* name, std::string* error)
     platform::MakeDirectory((root + "Editor").c_str());
     platform::MakeDirectory(folder.c_str());
 
-    std::vector<std::pair<int, std::vector<uint8_t>>> players, clubs, leagues;
+    std::vector<TableRecord> players, clubs, leagues;
     for (int i = 0; i < DEMO_DATA_PLAYERS; i++) {
         const DemoPlayer& d = kPlayers[i];
         PlayerRecord p{};
@@ -101,9 +91,7 @@ int WriteDemoDataSet(const char* home, const char* name, std::string* error)
         p.positionCode = p.listedPosition = 35;
         for (int k = 0; k < SKILL_COUNT; k++) p.skills[k] = 40 + (i * 7 + k * 3) % 50;
         p.strength = 60;
-        ByteWriter w;
-        WritePlayerRecord(p, w);
-        players.push_back({d.id, w.Bytes()});
+        players.push_back(MakeTableRecord(d.id, p));
         if (d.picture && !SaveDemoSprite(Badge(64, 0x806040 + uint32_t(i) * 0x10), (root + "pics/player/" + d.picture).c_str(), DEMO_GREEN_KEY))
             return Fail(error, std::string("cannot write the picture ") + d.picture);
     }
@@ -121,9 +109,7 @@ int WriteDemoDataSet(const char* home, const char* name, std::string* error)
             CopyString(c.squad[k].name, kPlayers[first + k].name);
         }
         first += 2;
-        ByteWriter w;
-        WriteClubRecord(c, w);
-        clubs.push_back({d.id, w.Bytes()});
+        clubs.push_back(MakeTableRecord(d.id, c));
         if (d.big && !SaveDemoSprite(Badge(64, d.colour), (root + "pics/teams/big/" + d.big).c_str(), DEMO_GREEN_KEY))
             return Fail(error, std::string("cannot write the picture ") + d.big);
         if (d.small && !SaveDemoSprite(Badge(32, d.colour), (root + "pics/teams/small/" + d.small).c_str(), DEMO_GREEN_KEY))
@@ -140,12 +126,11 @@ int WriteDemoDataSet(const char* home, const char* name, std::string* error)
             for (const DemoClub& c : kClubs)
                 if (c.id == int(d.clubs[k])) CopyString(l.clubs[k].name, c.name);
         }
-        ByteWriter w;
-        WriteLeagueRecord(l, w);
-        leagues.push_back({d.id, w.Bytes()});
+        leagues.push_back(MakeTableRecord(d.id, l));
     }
-    if (!WriteTable(folder + "/spieler.twk", PLAYER_TABLE_HEADER, players) ||
-        !WriteTable(folder + "/verein.twk", CLUB_TABLE_HEADER, clubs) || !WriteTable(folder + "/Liga.twk", LEAGUE_TABLE_HEADER, leagues))
+    if (!WriteRecordFile((folder + "/spieler.twk").c_str(), PLAYER_TABLE_HEADER, players) ||
+        !WriteRecordFile((folder + "/verein.twk").c_str(), CLUB_TABLE_HEADER, clubs) ||
+        !WriteRecordFile((folder + "/Liga.twk").c_str(), LEAGUE_TABLE_HEADER, leagues))
         return Fail(error, "cannot write the tables of " + folder);
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "tools/demo_model.h"
 #include "tools/demo_sounds.h"
 #include "tools/font_writer.h"
+#include "tools/home_file.h"
 #include "tools/language_compiler.h"
 #include "tools/picture_writer.h"
 #include "tools/sprite_writer.h"
@@ -42,19 +43,6 @@ int Fail(std::string* error, const std::string& what)
 {
     if (error) *error = what;
     return 0;
-}
-
-std::string Join(const char* folder, const char* name)
-{
-    std::string p = folder;
-    if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
-    return p + name;
-}
-
-int MakeFolder(const std::string& path)
-{
-    platform::MakeDirResult r = platform::MakeDirectory(path.c_str());
-    return r == platform::MakeDirResult::Created || r == platform::MakeDirResult::AlreadyDirectory;
 }
 
 // A 24-bit run-length TGA of the artwork; the program dithers it to 16 bits when it loads it.
@@ -142,7 +130,7 @@ const char* DemoHomeSourceDir() { return TWK_DEMO_HOME_SOURCES; }
 
 int LoadDemoLanguage(std::string* error)
 {
-    std::string path = Join(DemoHomeSourceDir(), "texts.txt");
+    std::string path = DemoHomePath(DemoHomeSourceDir(), "texts.txt");
     std::vector<unsigned char> source;
     if (!platform::ReadWholeFile(path.c_str(), &source)) return Fail(error, "cannot read " + path);
     std::vector<uint8_t> bytes;
@@ -163,13 +151,13 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
     if (!folder || !*folder) return Fail(error, "no folder given");
     if (!MakeFolder(folder)) return Fail(error, std::string("cannot make ") + folder);
     for (int i = 0; i < DEMO_HOME_FOLDER_COUNT; i++) {
-        std::string p = Join(folder, DEMO_HOME_FOLDERS[i]);
+        std::string p = DemoHomePath(folder, DEMO_HOME_FOLDERS[i]);
         if (!MakeFolder(p)) return Fail(error, "cannot make " + p);
     }
 
     std::string why;
-    std::string texts = Join(sourceDir, "texts.txt");
-    if (!CompileLanguageFile(texts.c_str(), Join(folder, "twedit.ldf").c_str(), &why))
+    std::string texts = DemoHomePath(sourceDir, "texts.txt");
+    if (!CompileLanguageFile(texts.c_str(), DemoHomePath(folder, "twedit.ldf").c_str(), &why))
         return Fail(error, texts + ": " + why);
 
     const struct {
@@ -177,7 +165,7 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         int info;
     } pictures[] = {{"pictures\\editor.tga", 0}, {"pictures\\editoraol2.tga", 1}};
     for (const auto& p : pictures) {
-        std::string path = Join(folder, p.name);
+        std::string path = DemoHomePath(folder, p.name);
         if (!WritePicture(DrawBackground(p.info), path)) return Fail(error, "cannot write " + path);
     }
 
@@ -194,29 +182,28 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         for (int i = 0; i < set.count; i++) {
             char name[64];
             FormatString(name, sizeof name, "sprites\\%s_%02d.spr", set.base, i);
-            std::string path = Join(folder, name);
+            std::string path = DemoHomePath(folder, name);
             if (!WriteSprite(set.draw(i), path)) return Fail(error, "cannot write " + path);
         }
     for (const DemoWindowFile& dialog : kWindowFiles) {
-        std::string path = Join(folder, (std::string("sprites\\") + dialog.name).c_str());
+        std::string path = DemoHomePath(folder, (std::string("sprites\\") + dialog.name).c_str());
         if (!WriteDialogWindowFile(dialog, path)) return Fail(error, "cannot write " + path);
     }
-    std::string mouse = Join(folder, "sprites\\mouse.spr");
+    std::string mouse = DemoHomePath(folder, "sprites\\mouse.spr");
     if (!WriteSprite(DrawMouseCursor(), mouse)) return Fail(error, "cannot write " + mouse);
     // The sprites, flags and waving flags of the editor's screens.
     if (!WriteDemoScreenSprites(folder, error) || !WriteDemoFlags(folder, error) || !WriteDemoFaceParts(folder, error) ||
         !WriteDemoPictures(folder, error) || !WriteDemoKitSprites(folder, error))
         return 0;
     for (int i = 0; i < DEMO_CLUB_PICTURE_COUNT; i++) {
-        std::string path = Join(folder, DEMO_CLUB_PICTURES[i]);
-        if (!SaveDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path.c_str(), DEMO_GREEN_KEY))
-            return Fail(error, "cannot write " + path);
+        std::string path = DemoHomePath(folder, DEMO_CLUB_PICTURES[i]);
+        if (!WriteDemoSprite(DrawClubCrest(i < 2 ? 64 : 32, i % 2 ? 0x2050C0 : 0xC03020, 0xF0D060), path, error)) return 0;
     }
     // A picture file to import as a club picture.
     std::vector<uint8_t> crest(size_t(48) * 40 * 3);
     for (size_t i = 0; i < crest.size(); i++) crest[i] = uint8_t(i % 3 == 2 ? 0xC0 : (i / 144) * 6);
     const std::vector<uint8_t> bmp = MakeBmp(48, 40, 24, crest, {}, 0);
-    if (!platform::WriteWholeFile(Join(folder, DEMO_IMPORT_PICTURE).c_str(), bmp.data(), bmp.size()))
+    if (!platform::WriteWholeFile(DemoHomePath(folder, DEMO_IMPORT_PICTURE).c_str(), bmp.data(), bmp.size()))
         return Fail(error, std::string("cannot write ") + DEMO_IMPORT_PICTURE);
 
     const struct {
@@ -224,7 +211,7 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         std::vector<uint8_t> (*make)();
     } sounds[] = {{DEMO_CLUB_SOUND, MakeDemoClubSound}, {DEMO_PSF_SAMPLE, MakeDemoPsfSample}};
     for (const auto& sound : sounds) {
-        std::string path = Join(folder, sound.name);
+        std::string path = DemoHomePath(folder, sound.name);
         std::vector<uint8_t> bytes = sound.make();
         if (!platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return Fail(error, "cannot write " + path);
     }
@@ -233,7 +220,7 @@ int GenerateDemoHomeFrom(const char* folder, const char* sourceDir, std::string*
         return Fail(error, why);
 
     for (const auto& f : kFonts) {
-        std::string path = Join(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());
+        std::string path = DemoHomePath(folder, (std::string("fonts\\") + f.name + ".fnt").c_str());
         const char* outline = DefaultOutlineFont(f.weight);
         if (!WriteFontFile(outline, f.pixels, path.c_str()))
             return Fail(error, "cannot render " + std::string(outline) + " into " + path);

@@ -5,10 +5,9 @@
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/player_record.h"
-#include "platform/file.h"
+#include "tools/home_file.h"
 #include "tools/record_table_writer.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/safeguards.h"
@@ -30,8 +29,7 @@ const struct {
 
 int WriteTable(const std::string& path, const char* header, const std::vector<TableRecord>& records, std::string* error)
 {
-    const std::vector<uint8_t> bytes = BuildRecordFileBytes(header, 1.1, records);
-    if (platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) return 1;
+    if (WriteRecordFile(path.c_str(), header, records)) return 1;
     if (error) *error = "cannot write " + path;
     return 0;
 }
@@ -40,8 +38,7 @@ int WriteTable(const std::string& path, const char* header, const std::vector<Ta
 
 int WriteDemoLeagueSet(const char* folder, std::string* error)
 {
-    const platform::MakeDirResult made = platform::MakeDirectory(folder);
-    if (made != platform::MakeDirResult::Created && made != platform::MakeDirResult::AlreadyDirectory) {
+    if (!MakeFolder(folder)) {
         if (error) *error = std::string("cannot make ") + folder;
         return 0;
     }
@@ -70,21 +67,15 @@ int WriteDemoLeagueSet(const char* folder, std::string* error)
                 player.clubId = clubId;
                 player.age = uint32_t(20 + playerId % 12);
                 player.nationCode = uint32_t(kLeagues[l].nation);
-                ByteWriter pw;
-                WritePlayerRecord(player, pw);
-                players.push_back({playerId, pw.Bytes()});
+                players.push_back(MakeTableRecord(playerId, player));
                 club.squad[p].playerId = uint32_t(playerId);
                 CopyString(club.squad[p].name, player.name);
             }
-            ByteWriter cw;
-            WriteClubRecord(club, cw);
-            clubs.push_back({clubId, cw.Bytes()});
+            clubs.push_back(MakeTableRecord(clubId, club));
             league.clubs[i].clubId = uint32_t(clubId);
             CopyString(league.clubs[i].name, club.name);
         }
-        ByteWriter lw;
-        WriteLeagueRecord(league, lw);
-        leagues.push_back({l + 1, lw.Bytes()});
+        leagues.push_back(MakeTableRecord(l + 1, league));
     }
     const std::string base = std::string(folder) + "\\";
     return WriteTable(base + LEAGUE_TABLE + ".twk", LEAGUE_TABLE_HEADER, leagues, error) &&

@@ -1,7 +1,6 @@
 // A small data set of our own for scripted runs: seven players, four of them in one club.
 #include "tools/demo_tables.h"
 
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/player.h"
@@ -68,9 +67,7 @@ void BuildDemoTables(std::vector<uint8_t>* playerBytes, std::vector<uint8_t>* cl
         rec.hasClub = uint32_t(d.inClub);
         rec.clubId = d.inClub ? CLUB_ID : -1;
         rec.listedPosition = rec.positionCode;
-        ByteWriter w;
-        WritePlayerRecord(rec, w);
-        players.push_back({i + 1, w.Bytes()});
+        players.push_back(MakeTableRecord(i + 1, rec));
         if (d.inClub) {
             SquadEntry& e = club.squad[club.squadCount++];
             e.playerId = uint32_t(i + 1);
@@ -79,10 +76,8 @@ void BuildDemoTables(std::vector<uint8_t>* playerBytes, std::vector<uint8_t>* cl
         }
     }
     club.averageStrength = uint16_t(club.squadCount ? sum / club.squadCount : 0);
-    ByteWriter clubBytes;
-    WriteClubRecord(club, clubBytes);
     *playerBytes = BuildRecordFileBytes(PLAYER_TABLE_HEADER, RECORD_FILE_VERSION, players);
-    *clubBytesOut = BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, {{CLUB_ID, clubBytes.Bytes()}});
+    *clubBytesOut = BuildRecordFileBytes(CLUB_TABLE_HEADER, RECORD_FILE_VERSION, {MakeTableRecord(CLUB_ID, club)});
 }
 
 int WriteDemoTables(const char* folder, std::string* error)

@@ -5,14 +5,19 @@
 
 #include "core/safeguards.h"
 
+int MakeFolder(const std::string& path)
+{
+    const platform::MakeDirResult made = platform::MakeDirectory(path.c_str());
+    return made == platform::MakeDirResult::Created || made == platform::MakeDirResult::AlreadyDirectory;
+}
+
 int WriteHomeFiles(const char* home, std::initializer_list<const char*> folders, const std::vector<HomeFile>& files,
                    std::string* error)
 {
     const std::string root = std::string(home) + "/";
     for (const char* folder : folders) {
         std::string p = root + folder;
-        platform::MakeDirResult r = platform::MakeDirectory(p.c_str());
-        if (r != platform::MakeDirResult::Created && r != platform::MakeDirResult::AlreadyDirectory) {
+        if (!MakeFolder(p)) {
             if (error) *error = "cannot make " + p;
             return 0;
         }

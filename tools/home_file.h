@@ -11,6 +11,9 @@ struct HomeFile {
     std::vector<uint8_t> bytes;
 };
 
+// 1 when path is a folder afterwards, made now or before.
+int MakeFolder(const std::string& path);
+
 // The folders (made when missing), then the files; 1, or 0 with the reason in *error.
 int WriteHomeFiles(const char* home, std::initializer_list<const char*> folders, const std::vector<HomeFile>& files,
                    std::string* error);

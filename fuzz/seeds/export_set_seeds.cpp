@@ -1,6 +1,5 @@
 // Seeds for the export-set fuzz target: a league set, a club set and a player set, written by the
 // record writers.
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/league_record.h"
@@ -11,16 +10,14 @@
 
 namespace {
 
-std::vector<uint8_t> PlayerBytes(const char* name, int club)
+TableRecord SquadPlayer(int32_t id, const char* name, int club)
 {
     PlayerRecord p{};
     CopyString(p.name, name);
     CopyString(p.picture, "face.spr");
     p.clubId = club;
     p.hasClub = 1;
-    ByteWriter w;
-    WritePlayerRecord(p, w);
-    return w.Bytes();
+    return MakeTableRecord(id, p);
 }
 
 }  // namespace
@@ -34,23 +31,20 @@ TWK_FUZZ_SEEDS(export_set)
     club.squadCount = 2;
     club.squad[0] = {1, "Karl Berger"};
     club.squad[1] = {2, "Otto Meier"};
-    ByteWriter c;
-    WriteClubRecord(club, c);
+    const TableRecord c = MakeTableRecord(7, club);
     LeagueRecord league{};
     CopyString(league.name, "Oberliga");
     league.clubCount = 2;
     league.clubs[0] = {7, "FC Musterstadt"};
     league.clubs[1] = {8, "Gone"};
-    ByteWriter l;
-    WriteLeagueRecord(league, l);
 
-    const std::vector<TableRecord> squad = {{1, PlayerBytes("Karl Berger", 7)}, {2, PlayerBytes("Otto Meier", 7)}};
-    const std::vector<uint8_t> leagues = BuildRecordFileBytes("EXPORT Liga", 1.1, {{3, l.Bytes()}});
+    const std::vector<TableRecord> squad = {SquadPlayer(1, "Karl Berger", 7), SquadPlayer(2, "Otto Meier", 7)};
+    const std::vector<uint8_t> leagues = BuildRecordFileBytes("EXPORT Liga", 1.1, {MakeTableRecord(3, league)});
     WriteSeed(folder, "leagues",
-              FrameExportSet(EXPORT_SET_LEAGUES, leagues, BuildRecordFileBytes("EXP Verein", 1.1, {{7, c.Bytes()}}),
+              FrameExportSet(EXPORT_SET_LEAGUES, leagues, BuildRecordFileBytes("EXP Verein", 1.1, {c}),
                              BuildRecordFileBytes("EXP Spieler", 1.1, squad)));
     WriteSeed(folder, "clubs",
-              FrameExportSet(EXPORT_SET_CLUBS, {}, BuildRecordFileBytes("EXPORT Verein", 1.1, {{7, c.Bytes()}, {7, c.Bytes()}}),
+              FrameExportSet(EXPORT_SET_CLUBS, {}, BuildRecordFileBytes("EXPORT Verein", 1.1, {c, c}),
                              BuildRecordFileBytes("EXP Spieler", 1.1, squad)));
     WriteSeed(folder, "players", FrameExportSet(EXPORT_SET_PLAYERS, {}, {}, BuildRecordFileBytes("EXPORT Spieler", 1.1, squad)));
 }

@@ -7,11 +7,8 @@
 
 TWK_FUZZ_SEEDS(kit_config)
 {
-    for (int part = 0; part < KIT_DESIGN_PARTS; part++) {
-        std::string text = MakeDemoKitConfig(part);
-        WriteSeed(folder, DemoKitFileName(part), std::vector<unsigned char>(text.begin(), text.end()));
-    }
+    for (int part = 0; part < KIT_DESIGN_PARTS; part++) WriteTextSeed(folder, DemoKitFileName(part), MakeDemoKitConfig(part));
     const std::string small = "designs 2\r\n*design01\r\nsubdesigns\r\na,b,c\r\na\r\nc,b,a\r\n\r\n*design02\r\n"
                               "subdesigns\r\nb,a,c\r\nb\r\n\r\n";
-    WriteSeed(folder, "small", std::vector<unsigned char>(small.begin(), small.end()));
+    WriteTextSeed(folder, "small", small);
 }

@@ -16,9 +16,7 @@ TWK_FUZZ_SEEDS(league_tables)
         league.nationCode = 12;
         league.clubCount = uint32_t(n + 1);
         for (int k = 0; k <= n; k++) league.clubs[k] = {uint32_t(k + 1), "FC Musterstadt"};
-        ByteWriter l;
-        WriteLeagueRecord(league, l);
-        leagues.push_back({n + 1, l.Bytes()});
+        leagues.push_back(MakeTableRecord(n + 1, league));
     }
     WriteSeed(folder, "leagues", BuildRecordFileBytes("TWK Liga", 1.1, leagues));
 
@@ -28,9 +26,7 @@ TWK_FUZZ_SEEDS(league_tables)
         CopyString(club.name, n ? "FC Musterstadt" : "SV Beispiel");
         club.nationCode = 12;
         club.kitA = club.kitB = NoKit();
-        ByteWriter c;
-        WriteClubRecord(club, c);
-        clubs.push_back({n + 1, c.Bytes()});
+        clubs.push_back(MakeTableRecord(n + 1, club));
     }
     WriteSeed(folder, "clubs", BuildRecordFileBytes("TWK Verein", 1.1, clubs));
 }

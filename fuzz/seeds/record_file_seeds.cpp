@@ -5,8 +5,7 @@
 TWK_FUZZ_SEEDS(record_file)
 {
     auto seed = [&](const char* file, const std::vector<TableRecord>& records) {
-        std::vector<uint8_t> b = BuildRecordFileBytes("TWK Spieler", 1.1, records);
-        WriteSeed(folder, file, std::vector<unsigned char>(b.begin(), b.end()));
+        WriteSeed(folder, file, BuildRecordFileBytes("TWK Spieler", 1.1, records));
     };
     seed("empty", {});
     seed("three", {{5, std::vector<uint8_t>(40, 1)}, {2, std::vector<uint8_t>(12, 2)}, {9, std::vector<uint8_t>(3, 3)}});

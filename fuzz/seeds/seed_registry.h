@@ -13,6 +13,11 @@ std::vector<SeedWriter>& SeedWriters();
 
 // Writes one seed file into a seed folder; returns 1 on success.
 int WriteSeed(const std::string& folder, const char* name, const std::vector<unsigned char>& bytes);
+// The same for a seed of text.
+inline int WriteTextSeed(const std::string& folder, const char* name, const std::string& text)
+{
+    return WriteSeed(folder, name, std::vector<unsigned char>(text.begin(), text.end()));
+}
 
 struct SeedRegistrar {
     SeedRegistrar(const char* target, void (*write)(const std::string&)) { SeedWriters().push_back({target, write}); }

@@ -108,8 +108,7 @@ protected:
     static std::string TablePath(const char* table) { return Path("editor/" + std::string(GetText(76)) + "/" + table + ".twk"); }
     static void WriteTable(const char* table, const char* header, const std::vector<TableRecord>& records)
     {
-        const std::vector<uint8_t> bytes = BuildRecordFileBytes(header, RECORD_FILE_VERSION, records);
-        ASSERT_EQ(platform::WriteWholeFile(TablePath(table).c_str(), bytes.data(), bytes.size()), 1);
+        ASSERT_EQ(WriteRecordFile(TablePath(table).c_str(), header, records), 1);
     }
     static void WritePlayers(const std::vector<PlayerSpec>& players)
     {
@@ -132,17 +131,7 @@ protected:
     // Every record of a table in its order.
     static std::vector<TableRecord> Records(const char* table, const char* header)
     {
-        std::vector<TableRecord> out;
-        RecordFile file(RECORD_FILE_VERSION, header);
-        if (!file.Open(TablePath(table).c_str(), RecordFile::MODE_READ)) return out;
-        for (int i = 0; i < file.Count(); i++) {
-            TableRecord r{file.Entry(i)->id, std::vector<uint8_t>(file.Entry(i)->size)};
-            file.SeekIndex(i);
-            file.Read(r.bytes.data(), uint32_t(r.bytes.size()));
-            out.push_back(r);
-        }
-        file.Close();
-        return out;
+        return editortest::ReadTableRecords(TablePath(table), header);
     }
     static std::vector<TableRecord> Clubs() { return Records(CLUB_TABLE, CLUB_TABLE_HEADER); }
     static ClubRecord Decoded(const TableRecord& r)

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "core/load_class.h"
 #include "core/strings.h"
+#include "database/record_file.h"
 #include "editor/editor_globals.h"
 #include "editor/main_menu.h"
 #include "gfx/memory_target.h"
@@ -20,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "tools/demo_home.h"
+#include "tools/record_table_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,22 @@ private:
     int pauses = 0;
     bool timedOut = false;
 };
+
+// Every record of a table file in its order; none when it cannot be read.
+inline std::vector<TableRecord> ReadTableRecords(const std::string& path, const char* header)
+{
+    std::vector<TableRecord> out;
+    RecordFile file(RECORD_FILE_VERSION, header);
+    if (!file.Open(path.c_str(), RecordFile::MODE_READ)) return out;
+    for (int i = 0; i < file.Count(); i++) {
+        TableRecord r{file.Entry(i)->id, std::vector<uint8_t>(file.Entry(i)->size)};
+        file.SeekIndex(i);
+        file.Read(r.bytes.data(), uint32_t(r.bytes.size()));
+        out.push_back(r);
+    }
+    file.Close();
+    return out;
+}
 
 // A demo home made once for the suite; each test starts with empty "Editor" and "Szenario" folders, the
 // demo texts, the default table prefix and a menu system over the home's media.

@@ -15,6 +15,7 @@
 #include "menu/text_button.h"
 #include "menu/window_proc.h"
 #include "platform/random.h"
+#include "tools/record_table_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@
 
 namespace editortest {
 
-struct StoredRecord {
-    int id;
-    std::vector<uint8_t> bytes;
-};
+using StoredRecord = TableRecord;
 
 // An editor on its built pages with a new player, as the run starts it; the pages go with it.
 struct TestEditor {
@@ -104,17 +102,7 @@ protected:
     }
     static std::vector<StoredRecord> ReadTable(const char* table, const char* header)
     {
-        std::vector<StoredRecord> out;
-        RecordFile file(DATA_VERSION, header);
-        if (!file.Open(TableFile(table).c_str(), RecordFile::MODE_READ)) return out;
-        for (int i = 0; i < file.Count(); i++) {
-            StoredRecord r{file.Entry(i)->id, std::vector<uint8_t>(file.Entry(i)->size)};
-            file.SeekIndex(i);
-            file.Read(r.bytes.data(), uint32_t(r.bytes.size()));
-            out.push_back(r);
-        }
-        file.Close();
-        return out;
+        return ReadTableRecords(TableFile(table), header);
     }
     // A stored player of the name with skills for strength 50 at his position, of the club (or none).
     static PlayerRecord Stored(const char* name, int club = -1, int nation = 12, uint32_t listed = 0)

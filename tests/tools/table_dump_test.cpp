@@ -1,7 +1,6 @@
 // twktable: generated player, club and league tables dump to the expected text; damaged tables exit 1.
 #include "tools/table_dump.h"
 
-#include "core/byte_writer.h"
 #include "database/club_record.h"
 #include "database/league_record.h"
 #include "database/player_record.h"
@@ -38,14 +37,6 @@ PlayerRecord Player(const char* name, int clubId, int base)
     r.valueField = 1500000;
     r.listedPosition = 12;
     return r;
-}
-
-template <typename Record, typename Writer>
-TableRecord Stored(int id, const Record& rec, Writer write)
-{
-    ByteWriter w;
-    write(rec, w);
-    return {id, w.Bytes()};
 }
 
 std::string PlayerText(int index, int id, const char* name, const char* clubId, const char* hasClub, const char* skills)
@@ -98,8 +89,8 @@ protected:
 TEST_F(TableDumpTest, TwoPlayersDumpFieldByField)
 {
     std::string path = Write("spieler.twk", PLAYER_TABLE_HEADER,
-                             {Stored(3, Player("Hans M\xfcller", 7, 40), WritePlayerRecord),
-                              Stored(8, Player("Back\\slash\tTab", -1, 70), WritePlayerRecord)});
+                             {MakeTableRecord(3, Player("Hans M\xfcller", 7, 40)),
+                              MakeTableRecord(8, Player("Back\\slash\tTab", -1, 70))});
     ASSERT_EQ(Run({path.c_str()}), 0) << err;
     EXPECT_EQ(err, "");
     EXPECT_EQ(out, "header TWK Spieler\nversion 1.1\nrecords 2\n" +
@@ -124,7 +115,7 @@ TEST_F(TableDumpTest, ClubWithSquadAndLeagueWithMembers)
     club.squad[0] = {3, "Hans"};
     club.squad[1] = {8, "Otto"};
     // Named by the kind option: an export file's name says nothing of it here.
-    std::string path = Write("club.bin", "EXP Verein", {Stored(7, club, WriteClubRecord)});
+    std::string path = Write("club.bin", "EXP Verein", {MakeTableRecord(7, club)});
     ASSERT_EQ(Run({"--kind", "club", path.c_str()}), 0) << err;
     EXPECT_EQ(out, "header EXP Verein\nversion 1.1\nrecords 1\nrecord 0 id 7\n"
                    "  name = FC Beispiel\n  bigPicture = fcb.spr\n  smallPicture = q_mark_032.spr\n"
@@ -143,7 +134,7 @@ TEST_F(TableDumpTest, ClubWithSquadAndLeagueWithMembers)
     league.optionC = 2;
     league.clubs[0] = {7, "FC Beispiel"};
     // Named by the file name, any case, table or export file.
-    path = Write("LIGA.exp", "EXPORT Liga", {Stored(2, league, WriteLeagueRecord)});
+    path = Write("LIGA.exp", "EXPORT Liga", {MakeTableRecord(2, league)});
     ASSERT_EQ(Run({path.c_str()}), 0) << err;
     EXPECT_EQ(out, "header EXPORT Liga\nversion 1.1\nrecords 1\nrecord 0 id 2\n"
                    "  name = Erste Liga\n  kind = 1\n  clubCount = 1\n  nationCode = 0\n  averageRating = 0\n"
@@ -160,8 +151,8 @@ TEST_F(TableDumpTest, ClubWithSquadAndLeagueWithMembers)
 // Each damaged or mismatched file: exit code 1, the reason on stderr, nothing on stdout.
 TEST_F(TableDumpTest, DamagedTablesExitOneWithTheReason)
 {
-    std::vector<TableRecord> two = {Stored(3, Player("A", 7, 40), WritePlayerRecord),
-                                    Stored(8, Player("B", 7, 50), WritePlayerRecord)};
+    std::vector<TableRecord> two = {MakeTableRecord(3, Player("A", 7, 40)),
+                                    MakeTableRecord(8, Player("B", 7, 50))};
     struct Case {
         const char* what;
         size_t cut;  // bytes cut off the end of the file

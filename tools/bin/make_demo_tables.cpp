@@ -2,15 +2,12 @@
 // club table "verein.twk" of CLUBS clubs into FOLDER (a data set of a demo home), the same every time.
 // Players are "Player 01" ... at nations 12 and 20 by turns; each club but the last holds one player
 // of its own (ids from 1000), the last none; clubs 7 and 8 share the name "Twin City".
-#include "core/byte_writer.h"
 #include "core/strings.h"
 #include "database/club_record.h"
 #include "database/player.h"
 #include "database/player_record.h"
 #include "database/position_codes.h"
-#include "database/record_file.h"
 #include "database/text_field.h"
-#include "platform/file.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
 #include "tools/record_table_writer.h"
@@ -21,16 +18,6 @@
 #include <vector>
 
 #include "core/safeguards.h"
-
-namespace {
-
-int WriteTable(const std::string& path, const char* header, const std::vector<TableRecord>& records)
-{
-    const std::vector<uint8_t> bytes = BuildRecordFileBytes(header, RECORD_FILE_VERSION, records);
-    return platform::WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,11 +39,9 @@ int main(int argc, char** argv)
         EncodePlayerRecord(&rec, &p);
         rec.clubId = -1;
         rec.listedPosition = position;
-        ByteWriter out;
-        WritePlayerRecord(rec, out);
-        records.push_back({i, out.Bytes()});
+        records.push_back(MakeTableRecord(i, rec));
     }
-    if (!WriteTable(folder + "\\spieler.twk", PLAYER_TABLE_HEADER, records)) {
+    if (!WriteRecordFile((folder + "\\spieler.twk").c_str(), PLAYER_TABLE_HEADER, records)) {
         fprintf(stderr, "make_demo_tables: cannot write the player table into %s\n", argv[1]);
         return 1;
     }
@@ -74,11 +59,9 @@ int main(int argc, char** argv)
             rec.squad[0].playerId = uint32_t(1000 + j);
             FormatString(rec.squad[0].name, sizeof rec.squad[0].name, "Own %02d", j);
         }
-        ByteWriter out;
-        WriteClubRecord(rec, out);
-        records.push_back({j, out.Bytes()});
+        records.push_back(MakeTableRecord(j, rec));
     }
-    if (!WriteTable(folder + "\\verein.twk", CLUB_TABLE_HEADER, records)) {
+    if (!WriteRecordFile((folder + "\\verein.twk").c_str(), CLUB_TABLE_HEADER, records)) {
         fprintf(stderr, "make_demo_tables: cannot write the club table into %s\n", argv[1]);
         return 1;
     }
