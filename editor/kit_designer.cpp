@@ -439,9 +439,7 @@ void KitDesigner::ChooseDesign(int row)
         list->SetButtonRepeat(LIST_UP);
         list->SetButtonRepeat(LIST_DOWN);
         list->SetSliderWheel(LIST_SCROLL, 13);
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        list->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
+        AddListRowGroup(list);
         ListDialogOwner owner{this, LIST_KIND_KIT_DESIGNS};
         list->userData = &owner;
         list->HideGadget(LIST_PICTURE_ACTION);

@@ -287,11 +287,7 @@ int32_t LeagueEditor::ChooseLeague(const char* table, int32_t* recordIndex)
     if (ScenarioMode) dialog->HideGadget(LIST_PICTURE_ACTION);
     questionMarkShown = 1;
     dialog->HideGadgets(4, LIST_PICTURE_FRAME, LIST_PICTURE_BACK, LIST_PICTURE_LABEL, LIST_PREVIEW_LABEL);
-    if (chooserCount > 1) {
-        int rows[LIST_ROWS];
-        for (int r = 0; r < LIST_ROWS; r++) rows[r] = LIST_ROW_FIRST + r;
-        dialog->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (chooserCount > 1) AddListRowGroup(dialog);
     dialogScroll = SetListScroll(dialog, chooserCount, 0);
     WriteChooserRows(dialog);
     RunModal(menu, dialog, &done);

@@ -44,13 +44,6 @@ const ScreenGadget kScenarioChooser[] = {
     ListButton(SCENARIO_DELETE, 139, 233, 345, "txtbutton03_00.spr", 128),
 };
 
-void AddRowGroup(Window* window)
-{
-    int rows[LIST_ROWS];
-    for (int i = 0; i < LIST_ROWS; i++) rows[i] = LIST_ROW_FIRST + i;
-    window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-}
-
 }  // namespace
 
 const ScreenTable DATA_SET_CHOOSER_TABLE = MakeScreenTable("data-set chooser", kDataSetChooser);
@@ -92,7 +85,7 @@ void MainMenu::ChooseDataSet(int existingOnly)
     // Longer names are never listed, so the field takes no more.
     window->SetInputMaxLength(DATA_SET_NAME, MAX_DATA_SET_NAME);
     menu->ShowWindow(id);
-    AddRowGroup(window);
+    AddListRowGroup(window);
     window->SetInputText(DATA_SET_NAME, GetText(76));
     ListDataSets(window);
     RunModal(menu, window, &done, &chosen);
@@ -228,7 +221,7 @@ void MainMenu::ChooseScenario()
     if (!window) return;
     ListDialogOwner owner{this, LIST_KIND_START_SCENARIOS};
     window->userData = &owner;
-    AddRowGroup(window);
+    AddListRowGroup(window);
     ListScenarios(window);
     RunModal(menu, window, &done);
     menu->DeleteWindow(window);

@@ -608,11 +608,7 @@ int ScenarioEditor::ChooseLeague()
     window->SetButtonRepeat(LIST_UP);
     window->SetButtonRepeat(LIST_DOWN);
     window->SetSliderWheel(LIST_SCROLL, 1);
-    if (count > 1) {
-        int rows[LIST_ROWS];
-        for (int i = 0; i < LIST_ROWS; i++) rows[i] = LIST_ROW_FIRST + i;
-        window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (count > 1) AddListRowGroup(window);
     window->GadgetPrintf(LIST_TITLE, "%s", GetText(34));
     ListDialogOwner owner{this, LIST_KIND_SCENARIO_LEAGUES};
     window->userData = &owner;
