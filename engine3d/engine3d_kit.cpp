@@ -14,21 +14,20 @@
 
 namespace {
 
-// A part's configuration file, how many texture names a subdesign line holds, and the kit parts they
-// make, in composition order.
+// A part, how many texture names a subdesign line of its configuration file holds, and the kit parts
+// they make, in composition order.
 struct KitFile {
-    const char* name;
     int part;  // KitDesignPart
     int names;
     int kitParts[3];
 };
 
 const KitFile kKitFiles[] = {
-    {"shirtdata.cfg", KIT_DESIGN_SHIRT, 3, {KIT_SHIRT_FRONT, KIT_SHIRT_BACK, KIT_SHIRT_ARM}},
-    {"skindata.cfg", KIT_DESIGN_SKIN, 3, {KIT_HEAD, KIT_LEG, KIT_HANDS_ARMS}},
-    {"shoedata.cfg", KIT_DESIGN_SHOE, 1, {KIT_SHOE}},
-    {"shortsdata.cfg", KIT_DESIGN_SHORTS, 1, {KIT_SHORTS}},
-    {"socksdata.cfg", KIT_DESIGN_SOCKS, 1, {KIT_SOCK}},
+    {KIT_DESIGN_SHIRT, 3, {KIT_SHIRT_FRONT, KIT_SHIRT_BACK, KIT_SHIRT_ARM}},
+    {KIT_DESIGN_SKIN, 3, {KIT_HEAD, KIT_LEG, KIT_HANDS_ARMS}},
+    {KIT_DESIGN_SHOE, 1, {KIT_SHOE}},
+    {KIT_DESIGN_SHORTS, 1, {KIT_SHORTS}},
+    {KIT_DESIGN_SOCKS, 1, {KIT_SOCK}},
 };
 
 constexpr char DESIGNS_KEY[] = "designs";
@@ -121,7 +120,7 @@ int Engine3D::CountKitDesigns(int counts[KIT_DESIGN_PARTS])
 {
     for (int i = 0; i < KIT_DESIGN_PARTS; i++) counts[i] = 0;
     for (const KitFile& f : kKitFiles) {
-        int result = ReadDesignCount(f.name, &counts[f.part]);
+        int result = ReadDesignCount(KitConfigFileName(f.part), &counts[f.part]);
         if (result) return result;
     }
     return 0;
@@ -131,7 +130,7 @@ int Engine3D::CountKitSubdesigns(const int designs[KIT_DESIGN_PARTS], int counts
 {
     for (int i = 0; i < KIT_DESIGN_PARTS; i++) counts[i] = 0;
     for (const KitFile& f : kKitFiles) {
-        int result = ReadSubdesignCount(f.name, designs[f.part], &counts[f.part]);
+        int result = ReadSubdesignCount(KitConfigFileName(f.part), designs[f.part], &counts[f.part]);
         if (result) return result;
     }
     return 0;
@@ -158,7 +157,7 @@ int Engine3D::ComposeKit(const KitRequest* kit, KitTextureSet* set)
     for (int32_t& slot : composed.slot) slot = -1;
     for (const KitFile& f : kKitFiles) {
         const KitChoice& choice = kit->parts[f.part];
-        KitConfigFile file(files, f.name);
+        KitConfigFile file(files, KitConfigFileName(f.part));
         int designs = 0;
         int result = OpenAtDesigns(file, &designs);
         if (result) return result;

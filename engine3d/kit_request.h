@@ -13,6 +13,14 @@ enum KitDesignPart : int {
     KIT_DESIGN_PARTS = 5,
 };
 
+// The configuration file of a part, in "engine\textures\configfiles\".
+inline const char* KitConfigFileName(int part)
+{
+    static const char* const names[KIT_DESIGN_PARTS] = {"shirtdata.cfg", "shoedata.cfg", "shortsdata.cfg",
+                                                         "skindata.cfg", "socksdata.cfg"};
+    return names[part];
+}
+
 // Designs and subdesigns count from 1.
 struct KitChoice {
     int32_t design;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<PackFile> textures = Textures();
     std::vector<PackFile> files = textures;
     for (int part = 0; part < KIT_DESIGN_PARTS; part++)
-        files.push_back({std::string("engine\\textures\\configfiles\\") + DemoKitFileName(part),
+        files.push_back({std::string("engine\\textures\\configfiles\\") + KitConfigFileName(part),
                          std::vector<uint8_t>(data, data + size)});
     PackOptions options;
     options.scrambled = false;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e->files = nullptr;
         // Every reader closed its file.
         std::vector<FileHandle*> open;
-        for (int i = 0; i < MAX_OPEN_FILES; i++) open.push_back(lc.Open(DemoKitFileName(0), 0));
+        for (int i = 0; i < MAX_OPEN_FILES; i++) open.push_back(lc.Open(KitConfigFileName(0), 0));
         for (FileHandle* h : open) {
             if (!h) __builtin_trap();
             lc.Close(h);

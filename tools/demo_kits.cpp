@@ -17,8 +17,6 @@ constexpr uint32_t KEY = 0x00FF00;
 constexpr uint32_t INK = 0x141418;
 constexpr uint32_t WHITE = 0xF4F4F0;
 
-const char* const kFileNames[KIT_DESIGN_PARTS] = {"shirtdata.cfg", "shoedata.cfg", "shortsdata.cfg", "skindata.cfg",
-                                                "socksdata.cfg"};
 const char* const kFileTitles[KIT_DESIGN_PARTS] = {"shirts: front, back and arm", "shoes", "shorts",
                                                  "skin: head, leg, hands and arms", "socks"};
 const char* const kDesignTitles[KIT_DESIGN_PARTS][DEMO_KIT_MAX_DESIGNS] = {
@@ -226,8 +224,6 @@ int DemoKitDesigns(int part)
     return n;
 }
 
-const char* DemoKitFileName(int part) { return kFileNames[part]; }
-
 uint32_t DemoKitColour(int part, int design, int trim)
 {
     const Colours& c = kColours[part][design - 1][0];
@@ -299,7 +295,7 @@ int WriteDemoKits(const char* home, std::string* error)
     std::vector<HomeFile> files;
     for (int part = 0; part < KIT_DESIGN_PARTS; part++) {
         std::string text = MakeDemoKitConfig(part);
-        files.push_back({std::string("engine/textures/configfiles/") + kFileNames[part],
+        files.push_back({std::string("engine/textures/configfiles/") + KitConfigFileName(part),
                          std::vector<uint8_t>(text.begin(), text.end())});
         for (int d = 1; d <= DemoKitDesigns(part); d++)
             for (int s = 1; s <= DEMO_KIT_SUBDESIGNS[part][d - 1]; s++)

@@ -19,8 +19,6 @@ constexpr uint32_t DEMO_KIT_GREEN = 0x00FF01;
 // The main and the trim colour (0x00RRGGBB) of a design's first subdesign.
 uint32_t DemoKitColour(int part, int design, int trim);
 
-// "shirtdata.cfg" and the others, by part.
-const char* DemoKitFileName(int part);
 // The configuration file's text, lines ending in CR LF.
 std::string MakeDemoKitConfig(int part);
 // The texture name (without ".tex") of name k of a subdesign line of a design.

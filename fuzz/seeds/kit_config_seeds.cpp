@@ -7,7 +7,8 @@
 
 TWK_FUZZ_SEEDS(kit_config)
 {
-    for (int part = 0; part < KIT_DESIGN_PARTS; part++) WriteTextSeed(folder, DemoKitFileName(part), MakeDemoKitConfig(part));
+    for (int part = 0; part < KIT_DESIGN_PARTS; part++)
+        WriteTextSeed(folder, KitConfigFileName(part), MakeDemoKitConfig(part));
     const std::string small = "designs 2\r\n*design01\r\nsubdesigns\r\na,b,c\r\na\r\nc,b,a\r\n\r\n*design02\r\n"
                               "subdesigns\r\nb,a,c\r\nb\r\n\r\n";
     WriteTextSeed(folder, "small", small);
