@@ -205,10 +205,7 @@ const RangeRow RangeTable[RANGE_COUNT] = {
     {40000, 50000}, {50000, 60000}, {60000, 80000}, {70000, 90000}, {80000, 100000}, {90000, 110000},
 };
 
-void ClubTablePath(char* out, size_t size, const char* table)
-{
-    FormatString(out, size, "%s\\%s%s.twk", HomePath, TablePrefix, table);
-}
+void ClubTablePath(char* out, size_t size, const char* table) { TablePath(out, size, TablePrefix, table); }
 
 int32_t NextFreeClubId(const char* table)
 {
