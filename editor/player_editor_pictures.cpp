@@ -160,9 +160,7 @@ void PlayerEditor::ImportPicture(Window* chooser)
         return;
     }
     // The picture's name: the chosen file's without folder and extension.
-    std::string name = facePictureName;
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::string name = PathFileName(facePictureName);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.resize(dot);
     // The record's picture field holds the name with ".spr": a longer one would name another file.
@@ -175,9 +173,7 @@ void PlayerEditor::ImportPicture(Window* chooser)
     FormatString(destination, sizeof destination, "%s\\%s%s.spr", HomePath, PLAYER_PICTURE_FOLDER, name.c_str());
     PictureImport import(menu->GetCanvas(), menu->GetFiles(), menu);
     const int converted = import.Convert(facePictureName, destination, int(sizeof destination), 64, 64);
-    const char* fileName = destination;
-    for (const char* p = destination; *p; p++)
-        if (*p == '\\' || *p == '/') fileName = p + 1;
+    const char* fileName = PathFileName(destination);
     if (converted == PICTURE_IMPORT_DONE) {
         // The options show the picture just written, by its file name.
         const std::string picture = fileName;
