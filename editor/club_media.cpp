@@ -34,15 +34,6 @@ bool EndsWithNoCase(const std::string& name, const char* end)
     return name.size() >= n && CompareNoCase(name.c_str() + name.size() - n, end) == 0;
 }
 
-// The name after the last separator of a path.
-const char* BaseName(const char* path)
-{
-    const char* base = path;
-    for (const char* p = path; *p; p++)
-        if (*p == '\\' || *p == '/') base = p + 1;
-    return base;
-}
-
 // A file requester of the language texts' title, filter descriptions and patterns: 1 with the path.
 int ChooseFile(MenuSystem* menu, int title, int descriptions, int patterns, int filters, char* path, int size,
                int maxName)
@@ -186,7 +177,7 @@ void ClubEditor::ImportPicture(Window* w)
     menu->SetModalWindow(w);
     if (!taken) return;
     // The base name is cut so that the stored name, with "_64x64.spr", fits the record's field.
-    std::string base = BaseName(chosen);
+    std::string base = PathFileName(chosen);
     const size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
     const size_t room = size_t(PICTURE_NAME_MAX) - strlen("_64x64");
@@ -200,7 +191,7 @@ void ClubEditor::ImportPicture(Window* w)
         answer = import.Convert(chosen, target, sizeof target, size, size);
         menu->SetModalWindow(w);
     }
-    const char* written = BaseName(target);
+    const char* written = PathFileName(target);
     if (answer == PICTURE_IMPORT_DONE && strlen(written) <= size_t(CLUB_FILE_NAME_MAX)) {
         CopyString(choosingSmall ? smallPicture : bigPicture, sizeof bigPicture, written);
     } else {
@@ -216,7 +207,7 @@ void ClubEditor::ChooseSound()
     char chosen[1024];
     // The record's 40 bytes hold a name of 39 characters.
     if (!ChooseFile(menu, 409, 54, 55, 1, chosen, sizeof chosen, CLUB_FILE_NAME_MAX)) return;
-    const char* name = BaseName(chosen);
+    const char* name = PathFileName(chosen);
     if (!*name || strlen(name) > size_t(CLUB_FILE_NAME_MAX)) return;
     char target[1200];
     FormatString(target, sizeof target, "%s\\sfx\\%s", HomePath, name);

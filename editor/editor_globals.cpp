@@ -30,3 +30,11 @@ std::string HomePicturePath(const char* folder, const char* name, const char* st
     const std::string path = std::string(HomePath) + "\\" + folder + name;
     return platform::IsRegularFile(path.c_str()) ? path : std::string(standIn);
 }
+
+const char* PathFileName(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/') name = p + 1;
+    return name;
+}

@@ -27,6 +27,8 @@ void TablePath(char* out, size_t size, const char* prefix, const char* table);
 // The file of a picture folder below the home ("pics\\player\\" ...) that a record or the user names, or
 // standIn when the name is no plain file name or no plain file of that name is there.
 std::string HomePicturePath(const char* folder, const char* name, const char* standIn = "");
+// The file name of a path: what follows its last separator ('\\' or '/'), the whole path without one.
+const char* PathFileName(const char* path);
 
 // Null when no sound player could be made: the editor then runs silent.
 extern Sound* GlobalSound;

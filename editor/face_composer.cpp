@@ -24,6 +24,13 @@
 
 #include "core/safeguards.h"
 
+// Constant here, so that the page's table below is built from it at compile time.
+constexpr FacePartRow FACE_PART_ROWS[FACE_LISTS] = {
+    {1229, 1228, 1230, 1232, 1115, 1116}, {1234, 1233, 1235, 1237, 1119, 1120},
+    {1239, 1238, 1240, 1242, 1122, 1123}, {1244, 1243, 1245, 1247, 1125, 1126},
+    {1257, 1248, 1249, 1251, 1128, 1129}, {1256, 1252, 1253, 1255, 1131, 1132},
+};
+
 namespace {
 
 const char kFont[] = "BANKGOTHIC_08.fnt";
@@ -48,22 +55,16 @@ constexpr ScreenGadget Label(int id, int x, int y, int text, uint32_t colour = k
 }
 constexpr ScreenGadget Frame(int id, int x, int y, const char* sprite) { return StaticAt(id, x, y, sprite); }
 
-#define FACE_ROW(k)                                                                                               \
-    Frame(FACE_PART_ROWS_INIT[k].frameLeft, 318, ToggleY(k) - 4, "txtarray05_00.spr"),                            \
-        Frame(FACE_PART_ROWS_INIT[k].frameRight, 397, ToggleY(k) - 4, "txtarray06_00.spr"),                       \
-        TextButtonAt(FACE_MOVE_FIRST + k, 324, ToggleY(k), kFont, MOVE_TEXTS[k], "txtmrk02_00.spr", 120,          \
-                     SG_TOGGLE, kWhite, kHover, kLabel),                                                          \
-        SliderAt(FACE_PART_ROWS_INIT[k].slider, 520, SliderY(k), 100, "slider01_00.spr", 0, 0x000080, 0x0000FF,   \
-                 0x00FFFF),                                                                                       \
-        ButtonAt(FACE_PART_ROWS_INIT[k].minus, 491, SliderY(k) - 10, "PFEILE07_00.spr"),                          \
-        ButtonAt(FACE_PART_ROWS_INIT[k].plus, 625, SliderY(k) - 10, "PFEILE05_00.spr"),                           \
-        TextAt(FACE_PART_ROWS_INIT[k].label, 664, SliderY(k) - 6, kFont, NO_TEXT, kWhite, SG_CENTRED)
-
-constexpr FacePartRow FACE_PART_ROWS_INIT[FACE_LISTS] = {
-    {1229, 1228, 1230, 1232, 1115, 1116}, {1234, 1233, 1235, 1237, 1119, 1120},
-    {1239, 1238, 1240, 1242, 1122, 1123}, {1244, 1243, 1245, 1247, 1125, 1126},
-    {1257, 1248, 1249, 1251, 1128, 1129}, {1256, 1252, 1253, 1255, 1131, 1132},
-};
+#define FACE_ROW(k)                                                                                                   \
+    Frame(FACE_PART_ROWS[k].frameLeft, 318, ToggleY(k) - 4, "txtarray05_00.spr"),                                     \
+        Frame(FACE_PART_ROWS[k].frameRight, 397, ToggleY(k) - 4, "txtarray06_00.spr"),                                \
+        TextButtonAt(FACE_MOVE_FIRST + k, 324, ToggleY(k), kFont, MOVE_TEXTS[k], "txtmrk02_00.spr", 120,              \
+                     SG_TOGGLE, kWhite, kHover, kLabel),                                                              \
+        SliderAt(FACE_PART_ROWS[k].slider, 520, SliderY(k), 100, "slider01_00.spr", 0, 0x000080, 0x0000FF,            \
+                 0x00FFFF),                                                                                           \
+        ButtonAt(FACE_PART_ROWS[k].minus, 491, SliderY(k) - 10, "PFEILE07_00.spr"),                                   \
+        ButtonAt(FACE_PART_ROWS[k].plus, 625, SliderY(k) - 10, "PFEILE05_00.spr"),                                    \
+        TextAt(FACE_PART_ROWS[k].label, 664, SliderY(k) - 6, kFont, NO_TEXT, kWhite, SG_CENTRED)
 
 const ScreenGadget kFacePage[] = {
     TextAt(FACE_TITLE, 274, 6, "SERPENTINELIGHT_32.fnt", 371, kWhite),
@@ -108,10 +109,6 @@ int Clamp(int32_t value) { return std::clamp(value, -FACE_OFFSET_LIMIT, FACE_OFF
 
 }  // namespace
 
-const FacePartRow FACE_PART_ROWS[FACE_LISTS] = {
-    FACE_PART_ROWS_INIT[0], FACE_PART_ROWS_INIT[1], FACE_PART_ROWS_INIT[2],
-    FACE_PART_ROWS_INIT[3], FACE_PART_ROWS_INIT[4], FACE_PART_ROWS_INIT[5],
-};
 const ScreenTable FACE_PAGE_TABLE = MakeScreenTable("face composer", kFacePage);
 
 Window* CreateFacePageWindow(MenuSystem* menu, int* id)
@@ -257,16 +254,14 @@ int FaceComposer::Save()
         return 0;
     }
     char path[HOME_PATH_SIZE * 2];
-    const std::string wanted = std::string(HomePath) + "\\pics\\player\\" + name + ".spr";
+    const std::string wanted = std::string(HomePath) + "\\" + PLAYER_PICTURE_FOLDER + name + ".spr";
     if (wanted.size() >= sizeof path) return 0;
     CopyString(path, wanted.c_str());
     if (platform::FileExists(path)) {
         PictureExistsRequester requester(menu);
         if (requester.Run(path, int(sizeof path), graphic->GetSprite()) == PICEXISTS_CANCELLED) return 0;
     }
-    const char* fileName = path;
-    for (const char* p = path; *p; p++)
-        if (*p == '\\' || *p == '/') fileName = p + 1;
+    const char* fileName = PathFileName(path);
     if (int(strlen(fileName)) >= pictureNameSize) return 0;
     if (!SavePictureFile(menu->GetCanvas(), graphic->GetSprite(), path)) {
         ReportPictureNotWritten(fileName);

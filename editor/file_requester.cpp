@@ -11,8 +11,7 @@
 #include "menu/popup_menu.h"
 #include "menu/requester.h"
 #include "menu/slider.h"
-#include "menu/style_block.h"
-#include "menu/text_gadget.h"
+#include "menu/text_button.h"
 #include "menu/window.h"
 #include "menu/window_gadgets.h"
 #include "platform/drives.h"
@@ -30,16 +29,6 @@ namespace {
 constexpr uint32_t LABEL_COLOUR = 0x0C3159;
 constexpr uint32_t TITLE_COLOUR = 0x00FFFF;
 constexpr uint32_t WHITE = 0xFFFFFF;
-const uint32_t kLabel[] = {LABEL_COLOUR};
-const uint32_t kTitle[] = {TITLE_COLOUR};
-const uint32_t kWhite[] = {WHITE};
-// Text buttons: normal, hover, selected.
-const uint32_t kPopupButton[] = {0xFFFFFF, 0xC8C8C8, 0x00FFFF};
-const uint32_t kRow[] = {0xFFFFFF, 0x00FFFF, 0xC8C8C8};
-// Normal, editing, hover, caret.
-const uint32_t kName[] = {0xFFFFFF, 0x0000FF, 0xC0C0C0, 0xFFFFFF};
-const uint32_t kFrameBar[] = {0, 0, 0};
-const uint32_t kScrollBar[] = {3276800, 7910600, 3276800};
 
 constexpr int TEXT_FOLDER_LABEL = 406;
 constexpr int TEXT_LIST_LABEL = 335;
@@ -79,64 +68,49 @@ std::string Extension(const std::string& name)
 
 bool IsRoot(const std::string& directory) { return directory == "/"; }
 
-void AddGadget(Window* window, const FileRequesterGadget& g, int id, int y)
+// The folder and filter buttons that open a pop-up.
+constexpr ScreenGadget PopupButton(int id, int x, int y, int width)
 {
-    const char* text = g.text >= 0 ? GetText(g.text) : "";
-    switch (g.kind) {
-    case GADGET_STATIC: window->AddStatic(id, g.x, y, g.sprite); break;
-    case GADGET_TEXT:
-        if (!window->AddText(id, g.x, y, FILE_REQUESTER_FONT, text)) return;
-        if (g.colours) window->SetTextColor(id, g.colours[0]);
-        if (g.alignment != ALIGN_LEFT || g.width)
-            window->SetTextStyle(id, g.alignment, int16_t(g.width), 0, VERTICAL_TOP);
-        break;
-    case GADGET_TEXT_BUTTON:
-        if (!window->AddTextButton(id, g.x, y, FILE_REQUESTER_FONT, text, g.mode, g.sprite)) return;
-        if (g.colours) window->SetTextButtonColors(id, g.colours[0], g.colours[1], g.colours[2]);
-        window->SetTextButtonStyle(id, g.alignment, int16_t(g.width), 0, 0, 0);
-        break;
-    case GADGET_BUTTON: window->AddButton(id, g.x, y, g.sprite, g.mode, 0); break;
-    case GADGET_SLIDER:
-        if (!window->AddSlider(id, g.x, y, g.width, g.sprite, g.mode, g.vertical)) return;
-        if (g.colours) window->SetSliderParams(id, g.colours);
-        break;
-    case GADGET_INPUT:
-        if (!window->AddInput(id, g.x, y, FILE_REQUESTER_FONT, text, g.width)) return;
-        window->SetInputColor(id, g.colours[0]);
-        window->SetInputEditColor(id, g.colours[1]);
-        window->SetInputHoverColor(id, g.colours[2]);
-        window->SetInputCursorColor(id, g.colours[3]);
-        break;
-    default: break;
-    }
+    return TextButtonAt(id, x, y, FILE_REQUESTER_FONT, NO_TEXT, "txtbutsel00_00.spr", width, 0, 0xFFFFFF, 0xC8C8C8,
+                        0x00FFFF);
 }
+// OK and Cancel keep a text button's own colours.
+constexpr ScreenGadget CloseButton(int id, int y, int text, const char* sprite)
+{
+    return TextButtonAt(id, 270, y, FILE_REQUESTER_FONT, text, sprite, 100, SG_CENTRED, TEXT_BUTTON_NORMAL,
+                        TEXT_BUTTON_HOVER, TEXT_BUTTON_SELECTED);
+}
+
+const ScreenGadget kFileRequester[] = {
+    StaticAt(FILEREQ_TITLE_BAR, 10, 7, "txtarray02_00.spr"),
+    TextAt(FILEREQ_TITLE, 18, 8, FILE_REQUESTER_FONT, NO_TEXT, TITLE_COLOUR),
+    TextAt(FILEREQ_FOLDER_LABEL, 103, 26, FILE_REQUESTER_FONT, TEXT_FOLDER_LABEL, LABEL_COLOUR, SG_RIGHT),
+    PopupButton(FILEREQ_FOLDER, 12, 40, 365),
+    TextAt(FILEREQ_LIST_LABEL, 137, 57, FILE_REQUESTER_FONT, TEXT_LIST_LABEL, LABEL_COLOUR, SG_RIGHT),
+    SliderAt(FILEREQ_FRAME_TOP, 10, 74, 342, "relief01_00.spr", SG_GAUGE),
+    SliderAt(FILEREQ_FRAME_BOTTOM, 11, 234, 341, "relief01_00.spr", SG_GAUGE),
+    SliderAt(FILEREQ_FRAME_LEFT, 14, 72, 162, "relief02_00.spr", SG_GAUGE | SG_VERTICAL),
+    SliderAt(FILEREQ_FRAME_RIGHT, 352, 72, 162, "relief02_00.spr", SG_GAUGE | SG_VERTICAL),
+    StaticAt(FILEREQ_NAME_FRAME_LEFT, 10, 248, "txtarray01_00.spr"),
+    StaticAt(FILEREQ_NAME_FRAME, 117, 248, "txtarray03_00.spr"),
+    ButtonAt(FILEREQ_UP, 347, 66, "PFEILE04_00.spr"),
+    SliderAt(FILEREQ_SCROLL, 367, 114, 80, "slider02_00.spr", SG_VERTICAL, 3276800, 7910600, 3276800),
+    ButtonAt(FILEREQ_DOWN, 347, 198, "PFEILE02_00.spr"),
+    InputAt(FILEREQ_NAME, 19, 249, FILE_REQUESTER_FONT, 238, 0xFFFFFF, 0x0000FF, 0xC0C0C0, 0xFFFFFF),
+    PopupButton(FILEREQ_FILTER, 11, 273, 265),
+    Repeated(TextAt(FILEREQ_DATE_FIRST, 237, 80, FILE_REQUESTER_FONT, NO_TEXT, WHITE, SG_RIGHT, 110),
+             FILE_REQUESTER_ROWS, FILE_REQUESTER_ROW_STEP),
+    CloseButton(FILEREQ_CANCEL, 266, TEXT_CANCEL, "txtbutton02_00.spr"),
+    CloseButton(FILEREQ_OK, 238, TEXT_OK, "txtbutton03_00.spr"),
+    StaticAt(FILEREQ_ICON, 6, 243, "editicon.spr"),
+    Repeated(TextButtonAt(FILEREQ_ROW_FIRST, 17, 80, FILE_REQUESTER_FONT, NO_TEXT, "txtmrk02_00.spr", 205, SG_TOGGLE,
+                          0xFFFFFF, 0x00FFFF, 0xC8C8C8),
+             FILE_REQUESTER_ROWS, FILE_REQUESTER_ROW_STEP),
+};
 
 }  // namespace
 
-const FileRequesterGadget FILE_REQUESTER_GADGETS[] = {
-    {FILEREQ_TITLE_BAR, GADGET_STATIC, 10, 7, "txtarray02_00.spr", -1, 0, nullptr, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_TITLE, GADGET_TEXT, 18, 8, nullptr, -1, 0, kTitle, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_FOLDER_LABEL, GADGET_TEXT, 103, 26, nullptr, TEXT_FOLDER_LABEL, 0, kLabel, ALIGN_RIGHT, 0, 0, 1},
-    {FILEREQ_FOLDER, GADGET_TEXT_BUTTON, 12, 40, "txtbutsel00_00.spr", -1, 365, kPopupButton, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_LIST_LABEL, GADGET_TEXT, 137, 57, nullptr, TEXT_LIST_LABEL, 0, kLabel, ALIGN_RIGHT, 0, 0, 1},
-    {FILEREQ_FRAME_TOP, GADGET_SLIDER, 10, 74, "relief01_00.spr", -1, 342, kFrameBar, ALIGN_LEFT, 1, 0, 1},
-    {FILEREQ_FRAME_BOTTOM, GADGET_SLIDER, 11, 234, "relief01_00.spr", -1, 341, kFrameBar, ALIGN_LEFT, 1, 0, 1},
-    {FILEREQ_FRAME_LEFT, GADGET_SLIDER, 14, 72, "relief02_00.spr", -1, 162, kFrameBar, ALIGN_LEFT, 1, 1, 1},
-    {FILEREQ_FRAME_RIGHT, GADGET_SLIDER, 352, 72, "relief02_00.spr", -1, 162, kFrameBar, ALIGN_LEFT, 1, 1, 1},
-    {FILEREQ_NAME_FRAME_LEFT, GADGET_STATIC, 10, 248, "txtarray01_00.spr", -1, 0, nullptr, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_NAME_FRAME, GADGET_STATIC, 117, 248, "txtarray03_00.spr", -1, 0, nullptr, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_UP, GADGET_BUTTON, 347, 66, "PFEILE04_00.spr", -1, 0, nullptr, ALIGN_LEFT, BUTTON_PUSH, 0, 1},
-    {FILEREQ_SCROLL, GADGET_SLIDER, 367, 114, "slider02_00.spr", -1, 80, kScrollBar, ALIGN_LEFT, 0, 1, 1},
-    {FILEREQ_DOWN, GADGET_BUTTON, 347, 198, "PFEILE02_00.spr", -1, 0, nullptr, ALIGN_LEFT, BUTTON_PUSH, 0, 1},
-    {FILEREQ_NAME, GADGET_INPUT, 19, 249, nullptr, -1, 238, kName, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_FILTER, GADGET_TEXT_BUTTON, 11, 273, "txtbutsel00_00.spr", -1, 265, kPopupButton, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_DATE_FIRST, GADGET_TEXT, 237, 80, nullptr, -1, 110, kWhite, ALIGN_RIGHT, 0, 0, FILE_REQUESTER_ROWS},
-    {FILEREQ_CANCEL, GADGET_TEXT_BUTTON, 270, 266, "txtbutton02_00.spr", TEXT_CANCEL, 100, nullptr, ALIGN_CENTRED, 0, 0, 1},
-    {FILEREQ_OK, GADGET_TEXT_BUTTON, 270, 238, "txtbutton03_00.spr", TEXT_OK, 100, nullptr, ALIGN_CENTRED, 0, 0, 1},
-    {FILEREQ_ICON, GADGET_STATIC, 6, 243, "editicon.spr", -1, 0, nullptr, ALIGN_LEFT, 0, 0, 1},
-    {FILEREQ_ROW_FIRST, GADGET_TEXT_BUTTON, 17, 80, "txtmrk02_00.spr", -1, 205, kRow, ALIGN_LEFT, 1, 0, FILE_REQUESTER_ROWS},
-};
-const int FILE_REQUESTER_GADGET_COUNT = int(sizeof FILE_REQUESTER_GADGETS / sizeof FILE_REQUESTER_GADGETS[0]);
+const ScreenTable FILE_REQUESTER_TABLE = MakeScreenTable("file requester", kFileRequester);
 
 FileRequester::FileRequester(MenuSystem* menu)
     : menu(menu), result(0), windowId(-1), done(0), firstVisible(0), marked(-1), popupSource(0), highlighted(-1),
@@ -486,11 +460,7 @@ Window* CreateFileRequesterWindow(MenuSystem* menu, int* id)
 {
     Window* window = CreateDialogWindow(menu, FILE_REQUESTER_X, FILE_REQUESTER_Y, FILE_REQUESTER_WINDOW_FILE,
                                         FileRequesterCallback, id);
-    if (!window) return nullptr;
-    for (int i = 0; i < FILE_REQUESTER_GADGET_COUNT; i++) {
-        const FileRequesterGadget& g = FILE_REQUESTER_GADGETS[i];
-        for (int r = 0; r < g.rows; r++) AddGadget(window, g, g.id + r, g.y + r * FILE_REQUESTER_ROW_STEP);
-    }
+    if (window) AddScreenGadgets(window, kFileRequester, FILE_REQUESTER_TABLE.count);
     return window;
 }
 

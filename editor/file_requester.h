@@ -2,7 +2,7 @@
 // that pass a filter, and a name field; the caller gets the chosen file's full path.
 #pragma once
 
-#include "menu/gadget.h"
+#include "editor/screen_gadget.h"
 #include "menu/menu_all.h"
 
 #include <cstdint>
@@ -146,25 +146,8 @@ private:
     void ShowDirectory();
 };
 
-// One gadget of the dialog; rows > 1 repeats it down FILE_REQUESTER_ROW_STEP pixels apart with ids
-// counting up.
-struct FileRequesterGadget {
-    int id;
-    GadgetKind kind;
-    int x, y;
-    const char* sprite;  // null: none
-    int text;            // language text, -1 for none
-    int width;           // a slider's length, a box width, an input's width; 0: none
-    // Null, or a text's colour; a text button's normal, hover and selected colours; an input's normal,
-    // editing, hover and caret colours; a slider's three fill colours.
-    const uint32_t* colours;
-    uint32_t alignment;  // TextAlignment
-    int mode;            // a slider: 1 a gauge; a button: its ButtonMode; a text button: 1 a toggle
-    int vertical;        // a slider
-    int rows;
-};
-extern const FileRequesterGadget FILE_REQUESTER_GADGETS[];
-extern const int FILE_REQUESTER_GADGET_COUNT;
+// The dialog's gadgets, for the checks that walk it.
+extern const ScreenTable FILE_REQUESTER_TABLE;
 
 // The dialog, hidden, from its window file at 200,150 with its gadgets: the window, its id through id;
 // null when the window cannot be had.

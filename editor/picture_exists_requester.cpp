@@ -3,6 +3,7 @@
 
 #include "core/language.h"
 #include "core/strings.h"
+#include "editor/editor_globals.h"
 #include "editor/list_dialog.h"
 #include "editor/picture_import.h"
 #include "gfx/sprite.h"
@@ -48,13 +49,6 @@ PictureExistsRequester* Owner(Window* window)
     return window ? static_cast<PictureExistsRequester*>(window->userData) : nullptr;
 }
 
-// The position just after the last folder separator.
-size_t NameStart(const std::string& path)
-{
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? 0 : separator + 1;
-}
-
 }  // namespace
 
 const ScreenTable PICTURE_EXISTS_TABLE = MakeScreenTable("picture-exists requester", kPictureExists);
@@ -90,7 +84,7 @@ int PictureExistsRequester::Run(char* path, int size, Sprite* picture)
         if (!window) return PICEXISTS_CANCELLED;
         window->userData = this;
 
-        const size_t start = NameStart(current);
+        const size_t start = size_t(PathFileName(current.c_str()) - current.c_str());
         folder = current.substr(0, start);
         proposedName = current.substr(start);
         const size_t dot = proposedName.find_last_of('.');

@@ -46,22 +46,6 @@ void DeselectRows(Window* window)
     for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, 0);
 }
 
-// The rows from the scroll position with the names of count entries.
-template <class NameOf>
-void ShowRows(Window* window, int count, NameOf nameOf)
-{
-    const int scroll = window->GetSliderPos(LIST_SCROLL, 0);
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const int entry = scroll + r;
-        if (entry < count) {
-            window->ShowGadget(LIST_ROW_FIRST + r);
-            window->SetTextButtonText(LIST_ROW_FIRST + r, nameOf(entry));
-        } else {
-            window->HideGadget(LIST_ROW_FIRST + r);
-        }
-    }
-}
-
 void CaptionNation(Window* window, int id, int code)
 {
     window->SetTextButtonText(id, IsNationCode(code) ? GetText(NationTextNumber(code)) : "");
@@ -92,10 +76,10 @@ void PlayerEditor::ShowListRows(Window* window)
 {
     if (window->callback == ClubListCallback) {
         const int count = clubList ? clubList->Count() : 0;
-        ShowRows(window, count, [this](int e) { return static_cast<ClubEntry*>(clubList->Get(e))->club.name; });
+        FillListRows(window, count, [this](int e) { return static_cast<ClubEntry*>(clubList->Get(e))->club.name; });
         ShowRowMarks(window, count);
     } else {
-        ShowRows(window, listCount, [this](int e) { return listEntries[e].name; });
+        FillListRows(window, listCount, [this](int e) { return listEntries[e].name; });
         ShowRowMarks(window, listCount);
     }
 }
@@ -203,7 +187,7 @@ void PlayerEditor::ResetPlayerList(Window* window)
     FillPlayerList(window, listNationFilter, listPositionFilter);
 }
 
-void PlayerEditor::OnPlayerList(Window* window, int id, int message, MenuParam)
+void PlayerEditor::OnPlayerList(Window* window, int id, int message, MenuParam param)
 {
     if (message == MM_ENDRCLICK) {
         if (openPopup == LIST_NATION_POPUP) {
@@ -225,7 +209,8 @@ void PlayerEditor::OnPlayerList(Window* window, int id, int message, MenuParam)
         ResetPlayerList(window);
         return;
     }
-    if ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL) {
+    if (IsListScroll(id, message)) {
+        ScrollList(window, id, message, param);
         ShowListRows(window);
         return;
     }
@@ -249,11 +234,6 @@ void PlayerEditor::OnPlayerList(Window* window, int id, int message, MenuParam)
         break;
     case LIST_OK:
         if (markedRow != -1) pageDone = 1;
-        break;
-    case LIST_UP:
-    case LIST_DOWN:
-        window->SetSliderPos(LIST_SCROLL, window->GetSliderPos(LIST_SCROLL, 0) + (id == LIST_UP ? -1 : 1), 0);
-        ShowListRows(window);
         break;
     case LIST_ACTION: {
         if (markedRow == -1 || ScenarioMode) break;
@@ -416,7 +396,7 @@ int32_t PlayerEditor::ChooseClub(int32_t* club)
     return 1;
 }
 
-void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
+void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam param)
 {
     if (!clubList) return;
     const int count = clubList->Count();
@@ -444,7 +424,8 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
         ResetClubList(window);
         return;
     }
-    if ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL) {
+    if (IsListScroll(id, message)) {
+        ScrollList(window, id, message, param);
         ShowListRows(window);
         return;
     }
@@ -474,11 +455,6 @@ void PlayerEditor::OnClubList(Window* window, int id, int message, MenuParam)
             pageDone = 1;
             break;
         }
-        break;
-    case LIST_UP:
-    case LIST_DOWN:
-        window->SetSliderPos(LIST_SCROLL, window->GetSliderPos(LIST_SCROLL, 0) + (id == LIST_UP ? -1 : 1), 0);
-        ShowListRows(window);
         break;
     case CLUB_LIST_NATION_FILTER:
         clubNationFilter = window->IsTextButtonSelected(id);

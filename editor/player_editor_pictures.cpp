@@ -99,25 +99,16 @@ void PlayerEditor::ChoosePicture()
 
 void PlayerEditor::ShowPictureRows(Window* window)
 {
-    const int count = int(pictureNames.size());
-    for (int r = 0; r < LIST_ROWS; r++) {
-        const int entry = pictureScroll + r;
-        if (entry < count) {
-            window->SetTextButtonText(LIST_ROW_FIRST + r, pictureNames[size_t(entry)].c_str());
-            window->SetTextButtonState(LIST_ROW_FIRST + r, markedRow != -1 && entry == pictureMarked);
-            window->ShowGadget(LIST_ROW_FIRST + r);
-        } else {
-            window->SetTextButtonState(LIST_ROW_FIRST + r, 0);
-            window->HideGadget(LIST_ROW_FIRST + r);
-        }
-    }
+    FillListRows(window, int(pictureNames.size()), [this](int k) { return pictureNames[size_t(k)].c_str(); });
+    MarkListRow(window, markedRow != -1 ? pictureMarked : -1);
 }
 
 void PlayerEditor::OnPictureChooser(Window* window, int id, int message, MenuParam param)
 {
     if (!window) return;
-    if ((message == MM_SLIDER || message == MM_SLIDER_CHANGED) && id == LIST_SCROLL) {
-        pictureScroll = int(param);
+    if (IsListScroll(id, message)) {
+        ScrollList(window, id, message, param);
+        pictureScroll = ListScrollValue(window);
         ShowPictureRows(window);
         return;
     }
@@ -128,9 +119,6 @@ void PlayerEditor::OnPictureChooser(Window* window, int id, int message, MenuPar
     } else if (id == LIST_ACTION) {
         // After a scroll the marked entry may stand in another row than the one clicked.
         if (markedRow >= 0 && window->IsTextButtonSelected(LIST_ROW_FIRST + markedRow)) pageDone = 1;
-    } else if (id == LIST_UP || id == LIST_DOWN) {
-        pictureScroll = SetListScroll(window, int(pictureNames.size()), pictureScroll + (id == LIST_UP ? -1 : 1));
-        ShowPictureRows(window);
     } else if (id >= LIST_ROW_FIRST && id < LIST_ROW_FIRST + LIST_ROWS) {
         markedRow = id - LIST_ROW_FIRST;
         pictureMarked = pictureScroll + markedRow;
@@ -160,9 +148,7 @@ void PlayerEditor::ImportPicture(Window* chooser)
         return;
     }
     // The picture's name: the chosen file's without folder and extension.
-    std::string name = facePictureName;
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::string name = PathFileName(facePictureName);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.resize(dot);
     // The record's picture field holds the name with ".spr": a longer one would name another file.
@@ -175,9 +161,7 @@ void PlayerEditor::ImportPicture(Window* chooser)
     FormatString(destination, sizeof destination, "%s\\%s%s.spr", HomePath, PLAYER_PICTURE_FOLDER, name.c_str());
     PictureImport import(menu->GetCanvas(), menu->GetFiles(), menu);
     const int converted = import.Convert(facePictureName, destination, int(sizeof destination), 64, 64);
-    const char* fileName = destination;
-    for (const char* p = destination; *p; p++)
-        if (*p == '\\' || *p == '/') fileName = p + 1;
+    const char* fileName = PathFileName(destination);
     if (converted == PICTURE_IMPORT_DONE) {
         // The options show the picture just written, by its file name.
         const std::string picture = fileName;

@@ -13,7 +13,10 @@ namespace {
 
 const char* RowText(const ScreenGadget& row) { return row.text == NO_TEXT ? "" : GetText(row.text); }
 
-uint32_t RowAlignment(const ScreenGadget& row) { return row.flags & SG_CENTRED ? ALIGN_CENTRED : ALIGN_LEFT; }
+uint32_t RowAlignment(const ScreenGadget& row)
+{
+    return row.flags & SG_CENTRED ? ALIGN_CENTRED : row.flags & SG_RIGHT ? ALIGN_RIGHT : ALIGN_LEFT;
+}
 
 int AddOne(Window* window, const ScreenGadget& row, int id, int y)
 {

@@ -18,6 +18,7 @@ enum ScreenGadgetFlag : uint32_t {
     SG_GAUGE = 8,       // sliders that only show a value
     SG_CAPTION_UP = 16, // text buttons: the caption one pixel up
     SG_ANIMATED = 32,   // statics: the sprite names an animation file, played from its first sequence
+    SG_RIGHT = 64,      // texts: right-aligned (ending at x without a box width)
 };
 
 // colours by kind: a Text's colour; a TextButton's normal, hover and selected caption; an Input's

@@ -275,12 +275,12 @@ TEST(FileRequesterTable, IdsPlacesAndTexts)
     std::string error;
     ASSERT_TRUE(LoadDemoLanguage(&error)) << error;
     std::set<int> ids;
-    for (int i = 0; i < FILE_REQUESTER_GADGET_COUNT; i++) {
-        const FileRequesterGadget& g = FILE_REQUESTER_GADGETS[i];
+    for (int i = 0; i < FILE_REQUESTER_TABLE.count; i++) {
+        const ScreenGadget& g = FILE_REQUESTER_TABLE.rows[i];
         SCOPED_TRACE(g.id);
-        for (int r = 0; r < g.rows; r++) EXPECT_TRUE(ids.insert(g.id + r).second);
-        const bool down = g.kind == GADGET_SLIDER && g.vertical;
-        const int right = g.x + (down ? 0 : g.width), bottom = g.y + (g.rows - 1) * FILE_REQUESTER_ROW_STEP + (down ? g.width : 0);
+        for (int r = 0; r < g.count; r++) EXPECT_TRUE(ids.insert(g.id + r).second);
+        const bool down = g.kind == GADGET_SLIDER && (g.flags & SG_VERTICAL);
+        const int right = g.x + (down ? 0 : g.size), bottom = g.y + (g.count - 1) * FILE_REQUESTER_ROW_STEP + (down ? g.size : 0);
         EXPECT_TRUE(g.x >= 0 && right <= 400 && g.y >= 0 && bottom < 300);
         if (g.text >= 0) {
             EXPECT_STRNE(GetText(g.text), "") << "text " << g.text;
@@ -300,9 +300,9 @@ TEST_F(FileRequesterTest, WindowHoldsEveryGadget)
     EXPECT_EQ(w->id, id);
     EXPECT_EQ(w->windowRect.left, FILE_REQUESTER_X);
     EXPECT_EQ(w->windowRect.top, FILE_REQUESTER_Y);
-    for (int i = 0; i < FILE_REQUESTER_GADGET_COUNT; i++) {
-        const FileRequesterGadget& g = FILE_REQUESTER_GADGETS[i];
-        for (int r = 0; r < g.rows; r++) {
+    for (int i = 0; i < FILE_REQUESTER_TABLE.count; i++) {
+        const ScreenGadget& g = FILE_REQUESTER_TABLE.rows[i];
+        for (int r = 0; r < g.count; r++) {
             Gadget* gadget = w->FindGadget(g.id + r);
             ASSERT_NE(gadget, nullptr) << g.id + r;
             EXPECT_EQ(gadget->kind, g.kind) << g.id + r;

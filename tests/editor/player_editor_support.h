@@ -27,8 +27,6 @@
 
 namespace editortest {
 
-using StoredRecord = TableRecord;
-
 // An editor on its built pages with a new player, as the run starts it; the pages go with it.
 struct TestEditor {
     explicit TestEditor(MenuSystem* menu) : e(menu)
@@ -91,16 +89,16 @@ protected:
         if (!platform::ReadWholeFile(path.c_str(), &bytes)) return "";
         return std::string(bytes.begin(), bytes.end());
     }
-    static void WriteTable(const char* table, const char* header, const std::vector<StoredRecord>& records)
+    static void WriteTable(const char* table, const char* header, const std::vector<TableRecord>& records)
     {
         RecordFile file(DATA_VERSION, header);
         platform::RemoveFile(TableFile(table).c_str());
         ASSERT_EQ(file.Open(TableFile(table).c_str(), RecordFile::MODE_REWRITE), 1);
-        for (const StoredRecord& r : records)
+        for (const TableRecord& r : records)
             ASSERT_EQ(file.AppendRecord(r.id, r.bytes.data(), uint32_t(r.bytes.size())), 1) << r.id;
         ASSERT_EQ(file.Close(), 1);
     }
-    static std::vector<StoredRecord> ReadTable(const char* table, const char* header)
+    static std::vector<TableRecord> ReadTable(const char* table, const char* header)
     {
         return ReadTableRecords(TableFile(table), header);
     }
@@ -127,7 +125,7 @@ protected:
     }
     static void WritePlayers(const std::vector<std::pair<int, PlayerRecord>>& players)
     {
-        std::vector<StoredRecord> records;
+        std::vector<TableRecord> records;
         for (const auto& [id, rec] : players) records.push_back({id, Bytes(rec)});
         WriteTable(PLAYER_TABLE, PLAYER_TABLE_HEADER, records);
     }
@@ -147,7 +145,7 @@ protected:
     }
     static void WriteClubs(const std::vector<std::pair<int, std::vector<uint8_t>>>& clubs)
     {
-        std::vector<StoredRecord> records;
+        std::vector<TableRecord> records;
         for (const auto& [id, bytes] : clubs) records.push_back({id, bytes});
         WriteTable(CLUB_TABLE, CLUB_TABLE_HEADER, records);
     }

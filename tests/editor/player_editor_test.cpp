@@ -4,7 +4,6 @@
 #include "player_editor_support.h"
 
 using editortest::PlayerEditorTest;
-using editortest::StoredRecord;
 using editortest::TestEditor;
 
 // Every personal field: typed below and above its range, stepped at both ends, and set by its slider.
@@ -325,9 +324,9 @@ TEST_F(PlayerEditorTest, MoveToClubCases)
         EXPECT_EQ(t.e.Save(PLAYER_TABLE), c.result);
         const auto after = ReadTable("verein", CLUB_TABLE_HEADER);
         std::vector<int> order;
-        for (const StoredRecord& r : after) order.push_back(r.id);
+        for (const TableRecord& r : after) order.push_back(r.id);
         EXPECT_EQ(order, c.changedOrder);
-        for (const StoredRecord& r : after) {
+        for (const TableRecord& r : after) {
             SCOPED_TRACE(r.id);
             ClubRecord club;
             ASSERT_EQ(ReadClubRecord(r.bytes.data(), r.bytes.size(), &club), 1);
@@ -346,7 +345,7 @@ TEST_F(PlayerEditorTest, MoveToClubCases)
             // Clubs the move did not touch are byte for byte as they were.
             const bool touched = c.result > 0 && (r.id == c.newClub || r.id == c.oldClub);
             if (!touched) {
-                for (const StoredRecord& b : before) {
+                for (const TableRecord& b : before) {
                     if (b.id == r.id) {
                         EXPECT_EQ(b.bytes, r.bytes);
                     }

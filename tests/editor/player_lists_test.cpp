@@ -6,7 +6,6 @@
 #include "editor/club_entry.h"
 
 using editortest::PlayerEditorTest;
-using editortest::StoredRecord;
 using editortest::TestEditor;
 
 namespace {

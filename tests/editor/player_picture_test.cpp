@@ -98,6 +98,49 @@ TEST_F(PlayerPictureTest, NoPictureEntrySkipsTheOptions)
     EXPECT_EQ(editor->face, FaceDescriptor{});
 }
 
+// A list longer than its rows scrolls by its arrows: the rows follow, the marked picture stays marked
+// in the row that shows it, and back in its row OK takes it.
+TEST_F(PlayerPictureTest, LongChooserScrollsWithItsMark)
+{
+    for (int i = 1; i <= 16; i++) {
+        char name[32];
+        FormatString(name, sizeof name, "pics/player/p%02d.spr", i);
+        ASSERT_EQ(platform::CopyFile(Path("sprites/q_mark_064.spr").c_str(), Path(name).c_str(), true), 1);
+    }
+    struct Seen {
+        std::vector<std::string> rows;
+        int selected = -1;
+    };
+    Seen top, down, up;
+    auto look = [](Seen* seen) {
+        return [seen](Window* w) {
+            for (int r = 0; r < LIST_ROWS; r++) {
+                seen->rows.push_back(w->GetTextButtonText(LIST_ROW_FIRST + r));
+                if (w->IsTextButtonSelected(LIST_ROW_FIRST + r)) seen->selected = r;
+            }
+        };
+    };
+    user.Then(user.Click(LIST_ROW_FIRST + 2));
+    user.Then(user.On(LIST_ROW_FIRST, look(&top)));
+    user.Then(user.Click(LIST_DOWN));
+    user.Then(user.On(LIST_ROW_FIRST, look(&down)));
+    user.Then(user.Click(LIST_UP));
+    user.Then(user.On(LIST_ROW_FIRST, look(&up)));
+    user.Then(user.Click(LIST_ACTION));
+    user.Then(user.On(PICOPT_OPTION, [](Window*) {}));
+    user.Then(user.Click(PICOPT_OK));
+    editor->ChoosePicture();
+    ASSERT_TRUE(user.Finished()) << user.StepsDone();
+    ASSERT_EQ(top.rows.size(), size_t(LIST_ROWS));
+    EXPECT_EQ(top.selected, 2);
+    EXPECT_EQ(std::vector<std::string>(down.rows.begin(), down.rows.end() - 1),
+              std::vector<std::string>(top.rows.begin() + 1, top.rows.end()));
+    EXPECT_EQ(down.selected, 1);
+    EXPECT_EQ(up.rows, top.rows);
+    EXPECT_EQ(up.selected, 2);
+    EXPECT_EQ(player.picture, top.rows[2]);
+}
+
 // A listed picture: the options start at the first item of each choice (flag word 1, option 0) and
 // show the picture; the choices become the appearance values; the composed face is gone.
 TEST_F(PlayerPictureTest, PictureEmptiesTheFaceAndTakesTheOptions)
