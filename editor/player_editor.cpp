@@ -246,7 +246,7 @@ PlayerEditor::PlayerEditor(MenuSystem* menu)
       listNationCode(DEFAULT_NATION_CODE), listNationFilter(0), listPositionFilter(0), listPositionCode(0), clubId(-1),
       oldClubId(-1), snapshot(), leaving(0), face(), pictureMarked(0), focusChains{-1, -1}, listedPosition(0),
       pictureScroll(0), clubNationFilter(0), clubNationCode(DEFAULT_NATION_CODE), lastClubId(NO_LAST_CLUB),
-      editMode(0), shownName(), listOwner{this, 0}, renew(0)
+      editMode(0), shownName(), listOwner{this, LIST_KIND_PLAYER_EDITOR}, renew(0)
 {
     std::fill(std::begin(attributeValues), std::end(attributeValues), 1);
     playerId = FirstFreeId();

@@ -34,13 +34,6 @@ namespace {
 // A club head is read from at most this many bytes of its record; a club without players has only 326.
 constexpr uint32_t CLUB_HEAD_READ = 330;
 
-void AddRowGroup(Window* window)
-{
-    int rows[LIST_ROWS];
-    for (int i = 0; i < LIST_ROWS; i++) rows[i] = LIST_ROW_FIRST + i;
-    window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-}
-
 void DeselectRows(Window* window)
 {
     for (int r = 0; r < LIST_ROWS; r++) window->SetTextButtonState(LIST_ROW_FIRST + r, 0);
@@ -116,8 +109,8 @@ int32_t PlayerEditor::ChoosePlayer(const char* table, int32_t* recordIndex)
     window->SetTextButtonState(LIST_NATION_FILTER, listNationFilter);
     CaptionNation(window, LIST_NATION_POPUP, listNationCode);
     CaptionPosition(window, LIST_POSITION_POPUP, listPositionCode);
-    if (records > 1) AddRowGroup(window);
-    listOwner = {this, 0};
+    if (records > 1) AddListRowGroup(window);
+    listOwner = {this, LIST_KIND_PLAYER_EDITOR};
     window->userData = &listOwner;
     FillPlayerList(window, listNationFilter, listPositionFilter);
     RunModal(menu, window, &pageDone);
@@ -374,9 +367,9 @@ int32_t PlayerEditor::ChooseClub(int32_t* club)
     window->SetButtonRepeat(LIST_UP);
     window->SetButtonRepeat(LIST_DOWN);
     window->SetSliderWheel(LIST_SCROLL, 1);
-    AddRowGroup(window);
+    AddListRowGroup(window);
     window->GadgetPrintf(LIST_TITLE, "%s", GetText(57));
-    listOwner = {this, 0};
+    listOwner = {this, LIST_KIND_PLAYER_EDITOR};
     window->userData = &listOwner;
     window->SetTextButtonState(CLUB_LIST_NATION_FILTER, clubNationFilter);
     CaptionNation(window, LIST_NATION_POPUP, clubNationCode);

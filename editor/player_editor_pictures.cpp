@@ -63,11 +63,7 @@ void PlayerEditor::ChoosePicture()
         ShowPlayer();
         return;
     }
-    if (count > 1) {
-        int rows[LIST_ROWS];
-        for (int i = 0; i < LIST_ROWS; i++) rows[i] = LIST_ROW_FIRST + i;
-        window->AddGroupArray(GROUP_EXCLUSIVE, LIST_ROWS, rows);
-    }
+    if (count > 1) AddListRowGroup(window);
     window->SetButtonRepeat(LIST_UP);
     window->SetButtonRepeat(LIST_DOWN);
     window->SetSliderWheel(LIST_SCROLL, 1);
