@@ -97,26 +97,35 @@ int RecordFile::LoadTable(bool withData, FILE** keep)
     std::vector<RecordIndexEntry> entries;
     long indexStart = fileSize - long(RECORD_INDEX_ENTRY_SIZE) * count;
     if (ok) {
-        entries.resize(size_t(count));
-        if constexpr (std::endian::native == std::endian::little && sizeof(RecordIndexEntry) == RECORD_INDEX_ENTRY_SIZE) {
-            // The entries as they lie in the file are the entries in memory.
-            ok = readAt(indexStart, entries.data(), entries.size() * RECORD_INDEX_ENTRY_SIZE);
-        } else {
-            std::vector<uint8_t> raw(size_t(count) * RECORD_INDEX_ENTRY_SIZE);
-            ok = readAt(indexStart, raw.data(), raw.size());
-            ByteReader r(raw.data(), raw.size());
-            for (RecordIndexEntry& e : entries) {
+        // The index where it lies in the mapped table, else read into memory.
+        size_t indexSize = size_t(count) * RECORD_INDEX_ENTRY_SIZE;
+        const uint8_t* raw = f ? nullptr : mapped.Bytes(uint64_t(indexStart), indexSize);
+        std::vector<uint8_t> read;
+        if (f) {
+            read.resize(indexSize);
+            ok = readAt(indexStart, read.data(), read.size());
+            raw = read.data();
+        }
+        ok = ok && (raw || indexSize == 0);
+        entries.reserve(ok ? size_t(count) : 0);
+        uint64_t expected = RECORD_HEADER_SIZE;
+        for (int32_t i = 0; ok && i < count; i++) {
+            const uint8_t* p = raw + size_t(i) * RECORD_INDEX_ENTRY_SIZE;
+            RecordIndexEntry e;
+            if constexpr (std::endian::native == std::endian::little && sizeof e == RECORD_INDEX_ENTRY_SIZE) {
+                // The entries as they lie in the file are the entries in memory.
+                memcpy(&e, p, sizeof e);
+            } else {
+                ByteReader r(p, RECORD_INDEX_ENTRY_SIZE);
                 e.offset = r.U32();
                 e.id = r.I32();
                 e.size = r.U32();
             }
-        }
-        uint64_t expected = RECORD_HEADER_SIZE;
-        for (const RecordIndexEntry& e : entries) {
-            ok = ok && e.offset == expected;
+            ok = e.offset == expected;
             expected += e.size;
+            entries.push_back(e);
         }
-        ok = ok && expected == uint64_t(indexStart);
+        ok = ok && expected == uint64_t(indexStart) && (f || mapped.Intact());
     }
     std::vector<uint8_t> bytes;
     if (ok && withData && f) {

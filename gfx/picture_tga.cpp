@@ -95,13 +95,13 @@ inline void RunWords(const uint8_t* p, uint64_t words[3])
 }
 
 // Packets, as long as the next one may be the longest and still fit: before dEnd in the output and pEnd
-// in the data. Each is moved, or its pixel repeated, in whole pieces of 32 bytes; what a piece writes
+// in the data. Each is moved, or its pixel repeated, in whole pieces of 16 bytes (24 for runs of three-byte pixels); what a piece writes
 // beyond its packet is written again by the packets that follow.
 template <int BPP>
 inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, const uint8_t* dEnd)
 {
     // A run's pieces step by a whole number of pixels.
-    constexpr size_t STEP = BPP == 3 ? 24 : 32;
+    constexpr size_t STEP = BPP == 3 ? 24 : 16;
     while (p < pEnd && d < dEnd) {
         const size_t header = *p;
         if (header & 0x80) {
@@ -112,8 +112,7 @@ inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, con
             for (size_t i = 0;; i += STEP) {
                 memcpy(d + i, &w[0], 8);
                 memcpy(d + i + 8, &w[1], 8);
-                memcpy(d + i + 16, &w[2], 8);
-                memcpy(d + i + 24, &w[0], 8);
+                if constexpr (BPP == 3) memcpy(d + i + 16, &w[2], 8);
                 if (__builtin_expect(i + STEP >= bytes, 1)) break;
             }
             d += bytes;
@@ -121,9 +120,9 @@ inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, con
             const size_t bytes = (header + 1) * BPP;
             const uint8_t* s = p + 1;
             p += 1 + bytes;
-            for (size_t i = 0;; i += 32) {
-                memcpy(d + i, s + i, 32);
-                if (__builtin_expect(i + 32 >= bytes, 1)) break;
+            for (size_t i = 0;; i += 16) {
+                memcpy(d + i, s + i, 16);
+                if (__builtin_expect(i + 16 >= bytes, 1)) break;
             }
             d += bytes;
         }

@@ -112,7 +112,7 @@ int MappedFile::Open(const char* name)
     }
     void* p = nullptr;
     if (length > 0) {
-        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE, fd, 0);
+        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (p == MAP_FAILED) {
             gMappings[found].used.store(false);
             fclose(f);

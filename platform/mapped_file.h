@@ -23,6 +23,14 @@ public:
     bool IsOpen() const { return slot >= 0; }
     // The size when it was opened.
     uint64_t Size() const { return size; }
+    // The n bytes from offset where they lie, or null when they lie beyond the size; whoever reads them
+    // asks Intact afterwards.
+    const uint8_t* Bytes(uint64_t offset, size_t n) const
+    {
+        return slot < 0 || offset > size || n > size - offset ? nullptr : data + offset;
+    }
+    // 0 once the file was found cut short under the mapping.
+    bool Intact() const { return slot >= 0 && cut->load(std::memory_order_acquire) == 0; }
     // Copies n bytes from offset; 0 when they lie beyond the size or the file was cut short under them.
     int Read(void* dst, uint64_t offset, size_t n) const
     {

@@ -104,6 +104,18 @@ TEST_F(RecordFileTest, NewTableLayout)
     EXPECT_EQ(ReadAll(), recs);
 }
 
+TEST_F(RecordFileTest, AnEmptyTableOpensInEveryMode)
+{
+    for (int mode : {RecordFile::MODE_READ, RecordFile::MODE_REWRITE, RecordFile::MODE_UPDATE}) {
+        Store({});
+        RecordFile f(RECORD_FILE_VERSION, NAME);
+        ASSERT_TRUE(f.Open(path.c_str(), mode)) << "mode " << mode;
+        EXPECT_EQ(f.Count(), 0);
+        EXPECT_TRUE(f.Close());
+        EXPECT_EQ(FileBytes(path), BuildRecordFileBytes(NAME, RECORD_FILE_VERSION, {})) << "mode " << mode;
+    }
+}
+
 TEST_F(RecordFileTest, ReadingSeekingAndIds)
 {
     Store({Rec(5, 10), Rec(2, 20), Rec(9, 30)});
