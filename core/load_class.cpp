@@ -6,6 +6,7 @@
 #include "core/fatal_error.h"
 #include "core/strings.h"
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +43,7 @@ void ClearSlot(PackSlot* s)
     s->entries = nullptr;
     s->names = nullptr;
     s->memory = nullptr;
+    s->mapped = nullptr;
     s->ownFile = 0;
     s->streamBuffer = nullptr;
     s->index = nullptr;
@@ -99,6 +101,7 @@ LoadClass::~LoadClass()
 
 void LoadClass::FreeSlot(PackSlot* slot)
 {
+    delete slot->mapped;
     if (slot->file) fclose(slot->file);
     delete[] slot->streamBuffer;
     delete slot->index;
@@ -188,6 +191,11 @@ FileHandle* LoadClass::AllocHandle()
         }
     }
     return nullptr;
+}
+
+bool LoadClass::IsIntact(const FileHandle* handle) const
+{
+    return handle->kind != FILE_KIND_PACK || packs[handle->pack].mapped->Intact();
 }
 
 bool LoadClass::OwnsHandle(const FileHandle* handle) const
@@ -291,6 +299,7 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
         if (s.ownFile) {
             h->kind = FILE_KIND_PACK;
             h->file = s.file;
+            h->memory = s.mapped ? s.mapped->Bytes(0, size_t(s.mapped->Size())) : nullptr;
         } else {
             h->kind = FILE_KIND_EMBEDDED;
             h->memory = s.memory;
@@ -311,8 +320,9 @@ int LoadClass::Read(void* buffer, int n, FileHandle* handle)
     if (int64_t(handle->position) + count >= int64_t(handle->size)) count = int64_t(handle->size) - handle->position;
     if (count <= 0) return 0;
 
-    if (handle->kind == FILE_KIND_EMBEDDED) {
+    if (handle->memory) {
         memcpy(buffer, handle->memory + handle->base + handle->position, size_t(count));
+        if (!IsIntact(handle)) return 0;
     } else {
         uint32_t at = handle->base + handle->position;
         if (handle->file != cachedFile || cachedPosition != at) {
@@ -341,13 +351,18 @@ int LoadClass::ReadLine(char* buffer, int size, FileHandle* handle)
     if (!OwnsHandle(handle) || handle->position >= handle->size) return -1;
 
     int stored = 0;
-    if (handle->kind == FILE_KIND_EMBEDDED) {
+    if (handle->memory) {
         const uint8_t* p = handle->memory + handle->base;
         while (stored < size - 1 && handle->position < handle->size) {
             char c = char(p[handle->position++]);
             if (c == 13) break;
             if (c == 10) continue;
             buffer[stored++] = c;
+        }
+        if (!IsIntact(handle)) {
+            // A pack cut short since it was opened: the line is not taken, and the file ends.
+            handle->position = handle->size;
+            stored = 0;
         }
     } else {
         while (stored < size - 1 && handle->position < handle->size) {
@@ -513,6 +528,10 @@ int LoadClass::AddResourceFile(const char* fileName)
     slot->file = f;
     slot->ownFile = 1;
     slot->streamBuffer = buffer;
+    // Entries are read from the pack mapped into memory where it can be, the FILE kept beside it.
+    platform::MappedFile* mapped = new (std::nothrow) platform::MappedFile;
+    if (mapped && mapped->Open(f) && mapped->Size() == uint64_t(fileSize)) slot->mapped = mapped;
+    else delete mapped;
     CopyString(slot->name, fileName);
     packCount++;
     return 1;

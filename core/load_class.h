@@ -9,6 +9,10 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace platform {
+class MappedFile;
+}
+
 constexpr int MAX_RESOURCE_FILES = 20;
 constexpr int MAX_OPEN_FILES = 20;
 constexpr int LOAD_PATH_SIZE = 260;
@@ -25,7 +29,7 @@ constexpr char PACK_RESOURCE_TYPE[] = "ResourceFiles";
 
 // Where a handle's bytes come from.
 enum FileHandleKind : int32_t {
-    FILE_KIND_PACK = 0,      // entry of a disk pack, read through the pack's FILE
+    FILE_KIND_PACK = 0,      // entry of a disk pack, read from its mapping, else through the pack's FILE
     FILE_KIND_DISK = 1,      // own disk file
     FILE_KIND_EMBEDDED = 2,  // entry of the embedded pack, read from memory
 };
@@ -40,7 +44,7 @@ struct FileHandle {
     int32_t inUse;
     FILE* file;         // own disk file, the pack's FILE, or null for memory
     int32_t kind;       // FileHandleKind
-    const uint8_t* memory;  // the embedded pack's bytes
+    const uint8_t* memory;  // the embedded pack's bytes, or the disk pack's where it is mapped
 };
 
 // One entry of a pack directory, decoded.
@@ -63,6 +67,7 @@ struct PackSlot {
     const uint8_t* memory;     // the embedded pack's bytes
     int32_t ownFile;           // 1 for a disk pack
     char* streamBuffer;        // the disk pack's FILE buffer (owned)
+    platform::MappedFile* mapped;  // the disk pack mapped for reading, or null (owned)
     PackIndex* index;          // null when there was no memory for it (owned)
 };
 
@@ -117,6 +122,8 @@ private:
     int FindInResourceFiles(std::string_view name, int* entry) const;
     FileHandle* AllocHandle();
     bool OwnsHandle(const FileHandle* handle) const;
+    // False once the mapped pack under the handle was found cut short.
+    bool IsIntact(const FileHandle* handle) const;
     int InstallDirectory(PackSlot* slot, uint8_t* directory, uint32_t directorySize, uint64_t dataSize);
     void FreeSlot(PackSlot* slot);
     int FillReadAhead(FileHandle* handle);

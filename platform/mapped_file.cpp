@@ -95,11 +95,29 @@ MappedFile::~MappedFile() { Close(); }
 int MappedFile::Open(const char* name)
 {
     Close();
-    InstallHandler();
     int64_t length = 0;
     FILE* f = OpenRegularFile(name, &length);
     if (!f) return 0;
-    int fd = fileno(f);
+    // The mapping outlives the descriptor.
+    int ok = Map(f, length, true);
+    fclose(f);
+    return ok;
+}
+
+int MappedFile::Open(FILE* f)
+{
+    struct stat st;
+    if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return 0;
+    }
+    return Map(f, int64_t(st.st_size), false);
+}
+
+int MappedFile::Map(FILE* f, int64_t length, bool populate)
+{
+    Close();
+    InstallHandler();
     int found = -1;
     for (int i = 0; i < MAX_MAPPINGS && found < 0; i++) {
         bool idle = false;
@@ -107,20 +125,16 @@ int MappedFile::Open(const char* name)
     }
     if (found < 0 || length < 0) {
         if (found >= 0) gMappings[found].used.store(false);
-        fclose(f);
         return 0;
     }
     void* p = nullptr;
     if (length > 0) {
-        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fileno(f), 0);
         if (p == MAP_FAILED) {
             gMappings[found].used.store(false);
-            fclose(f);
             return 0;
         }
     }
-    // The mapping outlives the descriptor.
-    fclose(f);
     Mapping& m = gMappings[found];
     m.cut.store(0);
     m.end.store(uintptr_t(p) + uintptr_t(length), std::memory_order_release);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -17,8 +18,11 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Maps a plain file (a program name); 1/0. An empty file maps nothing and reads nothing.
+    // Maps a plain file (a program name) with all its pages read in; 1/0. An empty file maps nothing and
+    // reads nothing.
     int Open(const char* name);
+    // Maps the open file f as it is now, its pages read in as they are first touched; f stays open.
+    int Open(FILE* f);
     void Close();
     bool IsOpen() const { return slot >= 0; }
     // The size when it was opened.
@@ -41,6 +45,8 @@ public:
     }
 
 private:
+    int Map(FILE* f, int64_t length, bool populate);
+
     const uint8_t* data = nullptr;
     uint64_t size = 0;
     int slot = -1;  // in the table of mappings the bus-error handler knows

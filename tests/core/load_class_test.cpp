@@ -3,13 +3,16 @@
 
 #include "core/embedded_resource.h"
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 #include "platform/thread.h"
 #include "tools/pack_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -272,6 +275,50 @@ TEST_P(LoadClassKindsTest, ReadLine)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LoadClassKindsTest,
                          ::testing::Values(int(FILE_KIND_PACK), int(FILE_KIND_DISK), int(FILE_KIND_EMBEDDED)));
+
+TEST_F(LoadClassTest, PackCutShortWhileOpenReadsAsEndingThere)
+{
+    std::string pack = Pack("cut.pak", {{"a.bin", Counting(20000)}, {"b.txt", Bytes("one\r\ntwo\r\n")}});
+    ASSERT_EQ(lc.AddResourceFile(pack.c_str()), 1);
+    FileHandle* a = lc.Open("a.bin", 0);
+    FileHandle* b = lc.Open("b.txt", 0);
+    ASSERT_TRUE(a && b);
+    uint8_t buf[100];
+    ASSERT_EQ(lc.Read(buf, 100, a), 100);
+    // Only the header stays: the entries' pages are gone, and nothing reads as zeros.
+    ASSERT_EQ(truncate(platform::MapPath(pack.c_str()).c_str(), PACK_HEADER_SIZE), 0);
+    lc.Seek(10000, a, 0);
+    EXPECT_EQ(lc.Read(buf, 100, a), 0);
+    char line[16];
+    EXPECT_EQ(lc.ReadLine(line, sizeof line, b), 0);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(lc.ReadLine(line, sizeof line, b), -1);
+    lc.Close(a);
+    lc.Close(b);
+}
+
+TEST_F(LoadClassTest, PackThatCannotBeMappedIsReadThroughItsFile)
+{
+    // Every mapping taken: the pack is read as a file.
+    const std::vector<uint8_t> a = Counting(5000);
+    std::string any = RawPack("any.bin", Counting(10));
+    std::vector<std::unique_ptr<platform::MappedFile>> held;
+    for (;;) {
+        held.push_back(std::make_unique<platform::MappedFile>());
+        if (!held.back()->Open(any.c_str())) break;
+    }
+    ASSERT_EQ(lc.AddResourceFile(Pack("f.pak", {{"a.bin", a}, {"b.txt", Bytes("x\r\ny")}}).c_str()), 1);
+    held.clear();
+    EXPECT_EQ(ReadAll("a.bin"), std::string(a.begin(), a.end()));
+    FileHandle* b = lc.Open("b.txt", 0);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->memory, nullptr);
+    char line[16];
+    EXPECT_EQ(lc.ReadLine(line, sizeof line, b), 1);
+    EXPECT_EQ(lc.ReadLine(line, sizeof line, b), 1);
+    EXPECT_STREQ(line, "y");
+    lc.Close(b);
+}
 
 TEST_F(LoadClassTest, HandlesOfOnePackReadInTurns)
 {
