@@ -99,7 +99,7 @@ int MappedFile::Open(const char* name)
     FILE* f = OpenRegularFile(name, &length);
     if (!f) return 0;
     // The mapping outlives the descriptor.
-    int ok = Map(f, length, true);
+    int ok = Map(f, length);
     fclose(f);
     return ok;
 }
@@ -111,10 +111,10 @@ int MappedFile::Open(FILE* f)
         Close();
         return 0;
     }
-    return Map(f, int64_t(st.st_size), false);
+    return Map(f, int64_t(st.st_size));
 }
 
-int MappedFile::Map(FILE* f, int64_t length, bool populate)
+int MappedFile::Map(FILE* f, int64_t length)
 {
     Close();
     InstallHandler();
@@ -129,7 +129,7 @@ int MappedFile::Map(FILE* f, int64_t length, bool populate)
     }
     void* p = nullptr;
     if (length > 0) {
-        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fileno(f), 0);
+        p = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE, fileno(f), 0);
         if (p == MAP_FAILED) {
             gMappings[found].used.store(false);
             return 0;

@@ -18,10 +18,9 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Maps a plain file (a program name) with all its pages read in; 1/0. An empty file maps nothing and
-    // reads nothing.
+    // Maps a plain file (a program name); 1/0. An empty file maps nothing and reads nothing.
     int Open(const char* name);
-    // Maps the open file f as it is now, its pages read in as they are first touched; f stays open.
+    // Maps the open plain file f as it is now; f stays open.
     int Open(FILE* f);
     void Close();
     bool IsOpen() const { return slot >= 0; }
@@ -45,7 +44,7 @@ public:
     }
 
 private:
-    int Map(FILE* f, int64_t length, bool populate);
+    int Map(FILE* f, int64_t length);
 
     const uint8_t* data = nullptr;
     uint64_t size = 0;
