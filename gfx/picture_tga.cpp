@@ -95,8 +95,8 @@ inline void RunWords(const uint8_t* p, uint64_t words[3])
 }
 
 // Packets, as long as the next one may be the longest and still fit: before dEnd in the output and pEnd
-// in the data. Each is moved, or its pixel repeated, in whole pieces of 16 bytes (24 for runs of three-byte pixels); what a piece writes
-// beyond its packet is written again by the packets that follow.
+// in the data. Each is moved, or its pixel repeated, in whole pieces of 16 bytes (24 for a run of three-byte
+// pixels); what a piece writes beyond its packet is written again by the packets that follow.
 template <int BPP>
 inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, const uint8_t* dEnd)
 {

@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -32,7 +32,7 @@ public:
     {
         return slot < 0 || offset > size || n > size - offset ? nullptr : data + offset;
     }
-    // 0 once the file was found cut short under the mapping.
+    // False once the file was found cut short under the mapping.
     bool Intact() const { return slot >= 0 && cut->load(std::memory_order_acquire) == 0; }
     // Copies n bytes from offset; 0 when they lie beyond the size or the file was cut short under them.
     int Read(void* dst, uint64_t offset, size_t n) const
