@@ -296,14 +296,9 @@ FileHandle* LoadClass::Open(const char* name, int fatalIfMissing)
         h->size = e.size;
         h->base = uint32_t(PACK_HEADER_SIZE) + e.dataOffset;
         h->position = 0;
-        if (s.ownFile) {
-            h->kind = FILE_KIND_PACK;
-            h->file = s.file;
-            h->memory = s.mapped ? s.mapped->Bytes(0, size_t(s.mapped->Size())) : nullptr;
-        } else {
-            h->kind = FILE_KIND_EMBEDDED;
-            h->memory = s.memory;
-        }
+        h->kind = s.ownFile ? FILE_KIND_PACK : FILE_KIND_EMBEDDED;
+        h->file = s.file;
+        h->memory = s.memory;
         return h;
     }
 
@@ -530,8 +525,12 @@ int LoadClass::AddResourceFile(const char* fileName)
     slot->streamBuffer = buffer;
     // Entries are read from the pack mapped into memory where it can be, the FILE kept beside it.
     platform::MappedFile* mapped = new (std::nothrow) platform::MappedFile;
-    if (mapped && mapped->Open(f) && mapped->Size() == uint64_t(fileSize)) slot->mapped = mapped;
-    else delete mapped;
+    if (mapped && mapped->Open(f) && mapped->Size() == uint64_t(fileSize)) {
+        slot->mapped = mapped;
+        slot->memory = mapped->Bytes(0, size_t(fileSize));
+    } else {
+        delete mapped;
+    }
     CopyString(slot->name, fileName);
     packCount++;
     return 1;

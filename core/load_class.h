@@ -64,7 +64,7 @@ struct PackSlot {
     int32_t count;
     PackEntry* entries;        // sorted by name (owned)
     const char* names;         // the names area inside directory
-    const uint8_t* memory;     // the embedded pack's bytes
+    const uint8_t* memory;     // the embedded pack's bytes, or the disk pack's mapped ones
     int32_t ownFile;           // 1 for a disk pack
     char* streamBuffer;        // the disk pack's FILE buffer (owned)
     platform::MappedFile* mapped;  // the disk pack mapped for reading, or null (owned)

@@ -10,6 +10,7 @@
 #include "database/record_file.h"
 #include "database/text_field.h"
 #include "editor/editor_globals.h"
+#include "editor/export_files.h"
 #include "editor/focus_chain.h"
 #include "editor/kit_designer.h"
 #include "editor/list_dialog.h"
@@ -420,7 +421,7 @@ int ClubEditor::LoadRecord(RecordFile* table, int index, int matchIds)
 {
     std::vector<uint8_t> raw;
     ClubRecord rec;
-    if (!ReadWholeRecord(*table, index, &raw) || !ReadHeldClub(raw, &rec)) return 0;
+    if (!ReadRecordAt(*table, index, &raw, nullptr) || !ReadHeldClub(raw, &rec)) return 0;
     Window* w = Page();
     clubId = table->Entry(index)->id;
     listedClubId = clubId;

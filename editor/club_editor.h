@@ -277,8 +277,6 @@ int32_t ParseAmount(const char* text, int32_t moneyFlag);
 int32_t LeadingInteger(const char* text);
 // "%s\<prefix><table>.twk" of the home and the current tables.
 void ClubTablePath(char* out, size_t size, const char* table);
-// The record of index i of an open table (mode 0), whole.
-int ReadWholeRecord(RecordFile& table, int i, std::vector<uint8_t>* raw);
 // A stored club, its squad count held to the entries inside the record and to 99.
 int ReadHeldClub(const std::vector<uint8_t>& raw, ClubRecord* out);
 // Puts the club's record at the end of the club table of the path, as every saved club moves.

@@ -9,6 +9,7 @@
 #include "database/text_field.h"
 #include "editor/club_editor.h"
 #include "editor/editor_globals.h"
+#include "editor/export_files.h"
 #include "editor/list_dialog.h"
 #include "editor/main_menu.h"
 #include "editor/focus_chain.h"
@@ -65,8 +66,7 @@ int ReadClub(const char* path, int32_t id, std::vector<uint8_t>* raw)
 {
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
-    const int i = table.IndexOfId(id);
-    const int ok = i >= 0 && ReadWholeRecord(table, i, raw) && raw->size() >= CLUB_HEAD_SIZE;
+    const int ok = ReadRecordById(table, id, raw) && raw->size() >= CLUB_HEAD_SIZE;
     table.Close();
     return ok;
 }
@@ -82,7 +82,7 @@ int WritePlayerClub(int32_t playerId, int flag, int32_t clubId)
     if (!table.Open(path, RecordFile::MODE_READ)) return 0;
     const int i = table.IndexOfId(playerId);
     std::vector<uint8_t> raw;
-    const int read = i >= 0 && ReadWholeRecord(table, i, &raw) && raw.size() >= PLAYER_RECORD_SIZE;
+    const int read = i >= 0 && ReadRecordAt(table, i, &raw, nullptr) && raw.size() >= PLAYER_RECORD_SIZE;
     table.Close();
     // A player no longer in the table is passed over.
     if (i < 0) return 1;
@@ -144,14 +144,6 @@ const char* PositionName(int code)
 }
 
 }  // namespace
-
-int ReadWholeRecord(RecordFile& table, int i, std::vector<uint8_t>* raw)
-{
-    const RecordIndexEntry* entry = table.Entry(i);
-    if (!entry || !table.SeekIndex(i)) return 0;
-    raw->resize(entry->size);
-    return table.Read(raw->data(), entry->size);
-}
 
 int ReadHeldClub(const std::vector<uint8_t>& raw, ClubRecord* out)
 {
@@ -416,7 +408,7 @@ void ClubEditor::UpdateClubAverage(int32_t id)
         for (uint32_t e = 0; e < count; e++) {
             const int i = players.IndexOfId(int(EntryId(raw, e)));
             std::vector<uint8_t> player;
-            if (i >= 0 && ReadWholeRecord(players, i, &player) && player.size() >= PLAYER_RECORD_SIZE)
+            if (i >= 0 && ReadRecordAt(players, i, &player, nullptr) && player.size() >= PLAYER_RECORD_SIZE)
                 sum += GetU32(player, STORED_STRENGTH);
         }
         players.Close();
@@ -454,7 +446,7 @@ void ClubEditor::FreeClubPlayers(int32_t recordIndex)
     RecordFile table(RECORD_FILE_VERSION, CLUB_TABLE_HEADER);
     if (!table.Open(chooserPath, RecordFile::MODE_READ)) return;
     std::vector<uint8_t> raw;
-    const int read = ReadWholeRecord(table, recordIndex, &raw);
+    const int read = ReadRecordAt(table, recordIndex, &raw, nullptr);
     table.Close();
     if (!read) return;
     const uint32_t count = StoredEntries(raw);
@@ -747,7 +739,7 @@ void ClubEditor::FilterClubList(Window* w, int nationFlag)
     if (table.Open(chooserPath, RecordFile::MODE_READ)) {
         std::vector<uint8_t> raw;
         for (int i = 0; i < table.Count(); i++) {
-            if (!ReadWholeRecord(table, i, &raw) || raw.size() < CLUB_HEAD_SIZE) continue;
+            if (!ReadRecordAt(table, i, &raw, nullptr) || raw.size() < CLUB_HEAD_SIZE) continue;
             ClubRecord head;
             // The head alone: a squad count the record cannot hold does not hide the club.
             std::vector<uint8_t> copy(raw.begin(), raw.begin() + CLUB_HEAD_SIZE);

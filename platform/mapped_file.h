@@ -28,23 +28,22 @@ public:
     uint64_t Size() const { return size; }
     // The n bytes from offset where they lie, or null when they lie beyond the size; whoever reads them
     // asks Intact afterwards.
-    const uint8_t* Bytes(uint64_t offset, size_t n) const
-    {
-        return slot < 0 || offset > size || n > size - offset ? nullptr : data + offset;
-    }
+    const uint8_t* Bytes(uint64_t offset, size_t n) const { return Holds(offset, n) ? data + offset : nullptr; }
     // False once the file was found cut short under the mapping.
     bool Intact() const { return slot >= 0 && cut->load(std::memory_order_acquire) == 0; }
     // Copies n bytes from offset; 0 when they lie beyond the size or the file was cut short under them.
     int Read(void* dst, uint64_t offset, size_t n) const
     {
-        if (slot < 0 || offset > size || n > size - offset) return 0;
+        if (!Holds(offset, n)) return 0;
         if (n == 0) return 1;
         memcpy(dst, data + offset, n);
-        return cut->load(std::memory_order_acquire) == 0;
+        return Intact();
     }
 
 private:
     int Map(FILE* f, int64_t length);
+    // Whether the n bytes from offset lie inside an open mapping's size.
+    bool Holds(uint64_t offset, size_t n) const { return slot >= 0 && offset <= size && n <= size - offset; }
 
     const uint8_t* data = nullptr;
     uint64_t size = 0;
