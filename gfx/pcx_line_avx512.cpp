@@ -134,6 +134,8 @@ size_t Expand(const uint8_t*& at, const uint8_t* end, uint8_t* out, size_t total
     const uint8_t* p = at;
     size_t k = 0;
     uint64_t carry = 0;
+    // Below this, a whole block's store stays inside the line.
+    const size_t roomy = total > 64 ? total - 64 : 0;
     while (end - p >= 65) {
         const __m512i x = _mm512_loadu_si512(p);
         // The masks are worked on as plain words.
@@ -151,7 +153,7 @@ size_t Expand(const uint8_t*& at, const uint8_t* end, uint8_t* out, size_t total
         // waits for little of the block before.
         const uint64_t ending = _lzcnt_u64(~high) & 1;
         carry = ~high ? ending : carry;
-        if (__builtin_expect(!longs && k + 64 < total, 1)) {
+        if (__builtin_expect(!longs && k < roomy, 1)) {
             _mm512_storeu_si512(out + k, c);
             k += size_t(__builtin_popcountll(keep));
         } else if (!longs) {

@@ -94,39 +94,50 @@ inline void RunWords(const uint8_t* p, uint64_t words[3])
     }
 }
 
-// Packets, as long as the next one may be the longest and still fit: before dEnd in the output and pEnd
-// in the data. Each is moved, or its pixel repeated, in whole pieces of 16 bytes (24 for a run of three-byte
-// pixels); what a piece writes beyond its packet is written again by the packets that follow.
+// One packet, moved or its pixel repeated in whole pieces of 16 bytes (24 for a run of three-byte pixels);
+// what a piece writes beyond the packet is written again by the packets that follow.
 template <int BPP>
-inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, const uint8_t* dEnd)
+inline void FastPacket(const uint8_t*& p, uint8_t*& d)
 {
     // A run's pieces step by a whole number of pixels.
     constexpr size_t STEP = BPP == 3 ? 24 : 16;
-    while (p < pEnd && d < dEnd) {
-        const size_t header = *p;
-        if (header & 0x80) {
-            const size_t bytes = (header - 0x7F) * BPP;
-            uint64_t w[3];
-            RunWords<BPP>(p + 1, w);
-            p += 1 + BPP;
-            for (size_t i = 0;; i += STEP) {
-                memcpy(d + i, &w[0], 8);
-                memcpy(d + i + 8, &w[1], 8);
-                if constexpr (BPP == 3) memcpy(d + i + 16, &w[2], 8);
-                if (__builtin_expect(i + STEP >= bytes, 1)) break;
-            }
-            d += bytes;
-        } else {
-            const size_t bytes = (header + 1) * BPP;
-            const uint8_t* s = p + 1;
-            p += 1 + bytes;
-            for (size_t i = 0;; i += 16) {
-                memcpy(d + i, s + i, 16);
-                if (__builtin_expect(i + 16 >= bytes, 1)) break;
-            }
-            d += bytes;
+    const size_t header = *p;
+    if (header & 0x80) {
+        const size_t bytes = (header - 0x7F) * BPP;
+        uint64_t w[3];
+        RunWords<BPP>(p + 1, w);
+        p += 1 + BPP;
+        for (size_t i = 0;; i += STEP) {
+            memcpy(d + i, &w[0], 8);
+            memcpy(d + i + 8, &w[1], 8);
+            if constexpr (BPP == 3) memcpy(d + i + 16, &w[2], 8);
+            if (__builtin_expect(i + STEP >= bytes, 1)) break;
         }
+        d += bytes;
+    } else {
+        const size_t bytes = (header + 1) * BPP;
+        const uint8_t* s = p + 1;
+        p += 1 + bytes;
+        for (size_t i = 0;; i += 16) {
+            memcpy(d + i, s + i, 16);
+            if (__builtin_expect(i + 16 >= bytes, 1)) break;
+        }
+        d += bytes;
     }
+}
+
+// Packets, as long as the next one may be the longest and still fit: before dEnd in the output and pEnd
+// in the data. Two at a time while two fit, so that the bounds are checked once for both.
+template <int BPP>
+inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, const uint8_t* dEnd)
+{
+    // The most one packet moves p or d on.
+    constexpr ptrdiff_t ONE = TGA_MAX_PACKET * BPP + 1;
+    while (pEnd - p > ONE && dEnd - d > ONE) {
+        FastPacket<BPP>(p, d);
+        FastPacket<BPP>(p, d);
+    }
+    while (p < pEnd && d < dEnd) FastPacket<BPP>(p, d);
 }
 
 // Run-length packets of BPP-byte pixels into h rows of w pixels; rowStart gives where a row of the file
