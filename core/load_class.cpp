@@ -176,8 +176,9 @@ int LoadClass::Resolve(const char* name, char* out, size_t outSize, size_t* leng
     if (prefixLen + nameLen >= outSize) return 0;
     memcpy(out, prefix, prefixLen);
     memcpy(out + prefixLen, name, nameLen + 1);
-    for (char* p = out; *p; p++) *p = (*p == '/') ? '\\' : LowerAscii(*p);
-    *length = prefixLen + nameLen;
+    const size_t total = prefixLen + nameLen;
+    for (size_t i = 0; i < total; i++) out[i] = out[i] == '/' ? '\\' : LowerAscii(out[i]);
+    *length = total;
     return 1;
 }
 

@@ -80,17 +80,29 @@ void AppendComponent(std::string* path, std::string_view comp)
     *path += comp;
 }
 
+// No byte from 0x80 on: eight bytes looked at a time.
+bool IsAscii(std::string_view s)
+{
+    uint64_t all = 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        memcpy(&w, s.data() + i, 8);
+        all |= w;
+    }
+    for (; i < s.size(); i++) all |= uint8_t(s[i]);
+    return (all & 0x8080808080808080ull) == 0;
+}
+
 Mapped Resolve(const char* name)
 {
     // Plain ASCII names, as most are, are the same in UTF-8 and need no copy.
     std::string_view s = name ? name : "";
     std::string converted;
-    for (unsigned char c : s)
-        if (c >= 0x80) {
-            converted = Cp1252ToUtf8(std::string(s));
-            s = converted;
-            break;
-        }
+    if (!IsAscii(s)) {
+        converted = Cp1252ToUtf8(std::string(s));
+        s = converted;
+    }
     size_t i = 0;
     const bool absolute = IsAbsolute(s, &i);
     // Where the last component starts.
@@ -99,6 +111,8 @@ Mapped Resolve(const char* name)
     while (lastStart > i && !IsSeparator(s[lastStart - 1])) lastStart--;
 
     Mapped m{absolute ? "/" : "", false};
+    // Room for the whole path before the folders so far are copied in: one allocation.
+    m.path.reserve(s.size() + 1);
     // Folders named relative to the current one are looked at afresh: the current folder may change.
     // So are those after a "." or "..", which the walk down the tree does not follow.
     std::unique_lock<std::mutex> lock(gFoldersLock, std::defer_lock);
@@ -118,7 +132,6 @@ Mapped Resolve(const char* name)
             lastUsed = true;
         }
     }
-    m.path.reserve(s.size() + 1);
     while (i < s.size()) {
         while (i < s.size() && IsSeparator(s[i])) i++;
         if (i == lastStart && cached && absolute && !(lastUsed)) {
