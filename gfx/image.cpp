@@ -406,8 +406,13 @@ void Image::Blit(Canvas* canvas, const uint8_t* data, size_t dataBytes, const ui
         uint8_t* to = reinterpret_cast<uint8_t*>(dst);
         const ptrdiff_t toPitch = ptrdiff_t(c.pitch) * 2;
         int count = b.w, rowCount = drawn;
-        // Rows that follow one another without a gap on both sides are one long row.
+        // Rows that follow one another without a gap on both sides are one long row; plain, one block for
+        // the C library's copy, whose string move beats any row loop on long copies.
         if (toPitch == rowSize && rowSize == count * 2 && int64_t(count) * rowCount <= INT32_MAX) {
+            if (!keyed) {
+                memcpy(to, src, size_t(rowSize) * size_t(rowCount));
+                return;
+            }
             count *= rowCount;
             rowCount = 1;
         }

@@ -248,6 +248,40 @@ TEST(ImageTest, GrabFromCanvas)
     EXPECT_EQ(buf[0], old);
 }
 
+TEST(ImageTest, ImageAsWideAsItsCanvasIsDrawnAsOneBlock)
+{
+    // Rows without a gap on either side: plain ones go as one block, keyed ones as one long row.
+    constexpr int W = 37, H = 6, CANVAS_H = 5;
+    constexpr uint16_t KEY = 0x7C1F;
+    std::vector<uint8_t> data(size_t(W) * H * 2);
+    for (size_t i = 0; i < data.size() / 2; i++) {
+        const uint16_t v = i % 5 == 2 ? KEY : uint16_t(i * 0x0123 & 0x7FFF);
+        data[i * 2] = uint8_t(v);
+        data[i * 2 + 1] = uint8_t(v >> 8);
+    }
+    for (int keyed = 0; keyed < 2; keyed++)
+        for (int y : {-2, 0, 1, 3}) {
+            Image image;
+            image.SetDescriptor(W, H, KEY, 16, keyed ? IMAGE_COLOR_KEY : 0, 0, 0);
+            std::vector<uint16_t> px(size_t(W) * CANVAS_H, 0x1111);
+            Canvas canvas;
+            canvas.Attach(px.data(), W, CANVAS_H, W * 2);
+            image.Blit(&canvas, data.data(), data.size(), nullptr, 0, y);
+            for (int cy = 0; cy < CANVAS_H; cy++)
+                for (int x = 0; x < W; x++) {
+                    const int iy = cy - y;
+                    uint16_t want = 0x1111;
+                    if (iy >= 0 && iy < H) {
+                        const size_t at = (size_t(iy) * W + size_t(x)) * 2;
+                        const uint16_t v = uint16_t(data[at] | data[at + 1] << 8);
+                        if (!keyed || v != KEY) want = v;
+                    }
+                    ASSERT_EQ(px[size_t(cy) * W + size_t(x)], want) << "keyed " << keyed << " at y " << y << ": "
+                                                                   << x << "," << cy;
+                }
+        }
+}
+
 TEST(ImageTest, RowSizeOverrideAndNothingToDraw)
 {
     // Descriptor says 4 x 2 (8-bit); the data are drawn as 2 x 4, as a turned copy is.
