@@ -2,8 +2,8 @@
 // beside a few small textures, counted and composed for several kits.
 #include "core/embedded_resource.h"
 #include "core/load_class.h"
+#include "engine3d/kit_request.h"
 #include "fuzz/engine_fuzz.h"
-#include "tools/demo_kits.h"
 #include "tools/pack_writer.h"
 #include "tools/texture_writer.h"
 

@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "database/record_file.h"
 #include "editor/editor_globals.h"
+#include "editor/export_files.h"
 #include "editor/main_menu.h"
 #include "gfx/memory_target.h"
 #include "menu/gadget.h"
@@ -177,9 +178,8 @@ inline std::vector<TableRecord> ReadTableRecords(const std::string& path, const 
     RecordFile file(RECORD_FILE_VERSION, header);
     if (!file.Open(path.c_str(), RecordFile::MODE_READ)) return out;
     for (int i = 0; i < file.Count(); i++) {
-        TableRecord r{file.Entry(i)->id, std::vector<uint8_t>(file.Entry(i)->size)};
-        file.SeekIndex(i);
-        file.Read(r.bytes.data(), uint32_t(r.bytes.size()));
+        TableRecord r{file.Entry(i)->id, {}};
+        ReadRecordAt(file, i, &r.bytes, nullptr);
         out.push_back(r);
     }
     file.Close();
