@@ -95,9 +95,11 @@ inline void RunWords(const uint8_t* p, uint64_t words[3])
 }
 
 // One packet, moved or its pixel repeated in whole pieces of 16 bytes (24 for a run of three-byte pixels);
-// what a piece writes beyond the packet is written again by the packets that follow.
+// what a piece writes beyond the packet is written again by the packets that follow. A literal's length
+// in the data is guessed to be that of the literal before (screens repeat them), so that the next header
+// is read without waiting for this one; guess holds it.
 template <int BPP>
-inline void FastPacket(const uint8_t*& p, uint8_t*& d)
+inline void FastPacket(const uint8_t*& p, uint8_t*& d, size_t& guess)
 {
     // A run's pieces step by a whole number of pixels.
     constexpr size_t STEP = BPP == 3 ? 24 : 16;
@@ -117,7 +119,12 @@ inline void FastPacket(const uint8_t*& p, uint8_t*& d)
     } else {
         const size_t bytes = (header + 1) * BPP;
         const uint8_t* s = p + 1;
-        p += 1 + bytes;
+        if (__builtin_expect(1 + bytes == guess, 1)) {
+            p += guess;
+        } else {
+            p += 1 + bytes;
+            guess = 1 + bytes;
+        }
         for (size_t i = 0;; i += 16) {
             memcpy(d + i, s + i, 16);
             if (__builtin_expect(i + 16 >= bytes, 1)) break;
@@ -133,11 +140,12 @@ inline void FastPackets(const uint8_t*& p, const uint8_t* pEnd, uint8_t*& d, con
 {
     // The most one packet moves p or d on.
     constexpr ptrdiff_t ONE = TGA_MAX_PACKET * BPP + 1;
+    size_t guess = 0;
     while (pEnd - p > ONE && dEnd - d > ONE) {
-        FastPacket<BPP>(p, d);
-        FastPacket<BPP>(p, d);
+        FastPacket<BPP>(p, d, guess);
+        FastPacket<BPP>(p, d, guess);
     }
-    while (p < pEnd && d < dEnd) FastPacket<BPP>(p, d);
+    while (p < pEnd && d < dEnd) FastPacket<BPP>(p, d, guess);
 }
 
 // Run-length packets of BPP-byte pixels into h rows of w pixels; rowStart gives where a row of the file
