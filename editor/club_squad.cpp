@@ -406,9 +406,8 @@ void ClubEditor::UpdateClubAverage(int32_t id)
     uint64_t sum = 0;
     if (players.Open(playerPath, RecordFile::MODE_READ)) {
         for (uint32_t e = 0; e < count; e++) {
-            const int i = players.IndexOfId(int(EntryId(raw, e)));
             std::vector<uint8_t> player;
-            if (i >= 0 && ReadRecordAt(players, i, &player, nullptr) && player.size() >= PLAYER_RECORD_SIZE)
+            if (ReadRecordById(players, int(EntryId(raw, e)), &player) && player.size() >= PLAYER_RECORD_SIZE)
                 sum += GetU32(player, STORED_STRENGTH);
         }
         players.Close();
